@@ -1,0 +1,10 @@
+#include "engine/core/frame.h"
+
+#include "engine/core/clock.h"
+#include "engine/core/component.h"
+
+void Frame::Run(double seconds) {
+    Clock::Advance(seconds);
+    Component::UpdateAll();
+    ResumeTasks();
+}

@@ -1,0 +1,22 @@
+// The user's choices, by key. They live in memory, and reach the disk with Save.
+#pragma once
+
+#include <QString>
+
+class Preferences {
+public:
+    // A missing or damaged file gives no preferences, so every reader gets its default.
+    static void Load(const QString& path);
+    static void Save();
+
+    static bool HasKey(const QString& key);
+    static void DeleteKey(const QString& key);
+
+    static QString GetString(const QString& key, const QString& fallback = {});
+    static int GetInt(const QString& key, int fallback = 0);
+    static double GetDouble(const QString& key, double fallback = 0);
+
+    static void SetString(const QString& key, const QString& value);
+    static void SetInt(const QString& key, int value);
+    static void SetDouble(const QString& key, double value);
+};

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "engine/core/files.h"
+#include "engine/core/localization.h"
+#include "engine/core/log.h"
+#include "engine/core/preferences.h"
+#include "support/printers.h"
+
+TEST(Preferences, SurviveARestartAndADamagedFileGivesDefaults) {
+    const QTemporaryDir directory;
+    const QString path = directory.filePath("preferences.json");
+    Preferences::Load(path);
+    Preferences::SetDouble("time", 1798307890.25);
+    Preferences::SetInt("version_a/1.jpg", 3);
+    Preferences::Save();
+    EXPECT_FALSE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther));
+
+    Preferences::Load(path);
+    EXPECT_EQ(Preferences::GetDouble("time"), 1798307890.25);
+    EXPECT_EQ(Preferences::GetInt("version_a/1.jpg"), 3);
+
+    ASSERT_TRUE(WriteFile(path, ReadFile(path).bytes.chopped(4)));
+    Preferences::Load(path);
+    EXPECT_EQ(Preferences::GetInt("version_a/1.jpg", -1), -1);
+}
+
+TEST(Log, MasksCredentials) {
+    RegisterSecret("0123456789");
+    const std::pair<const char*, const char*> cases[] = {
+        {"id 0123456789!", "id ***!"},
+        {"a.php?unique_id=1&account_id=&new_password=p%20w&x=1",
+         "a.php?unique_id=***&account_id=&new_password=***&x=1"},
+        {R"({"account_id": "a\"b","created_password":"true"})", R"({"account_id": "***","created_password":"true"})"},
+        {R"({"message":"incorrect_password"})", R"({"message":"incorrect_password"})"},
+    };
+    for (const auto& [line, masked] : cases) EXPECT_EQ(MaskSecrets(line), masked);
+}
+
+TEST(Localization, FillsPlaceholdersOnce) {
+    EXPECT_EQ(Tr("Messages/rating_rate", {{"app_name", "{[app_name]}"}}), "Would you like to rate {[app_name]}?");
+    EXPECT_EQ(Tr("Messages/rating_rate", {{"app_name", 7}}), "Would you like to rate 7?");
+}
