@@ -1,0 +1,42 @@
+#include "audio/support/listener.h"
+
+#include <complex>
+#include <numbers>
+
+using namespace std::chrono_literals;
+
+Listener::Listener(Mixer& mixer) : mixer(mixer) { mixer.AddTap(*this); }
+
+Listener::~Listener() { mixer.RemoveTap(*this); }
+
+void Listener::Hear(std::span<const StereoFrame> output) {
+    const std::lock_guard lock(mutex);
+    heard.insert(heard.end(), output.begin(), output.end());
+}
+
+std::vector<StereoFrame> Listener::Heard() const {
+    const std::lock_guard lock(mutex);
+    return heard;
+}
+
+double Listener::Level(double hertz) const {
+    constexpr std::size_t WINDOW = SAMPLE_RATE / 10;
+    const std::lock_guard lock(mutex);
+    if (heard.size() < WINDOW) return 0;
+    std::complex<double> sum;
+    double angle = 0;
+    for (const StereoFrame& frame : std::span(heard).last(WINDOW)) {
+        sum += static_cast<double>(frame.left) * std::polar(1.0, angle);
+        angle += 2 * std::numbers::pi * hertz / SAMPLE_RATE;
+    }
+    return 2 * std::abs(sum) / WINDOW;
+}
+
+bool Eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
