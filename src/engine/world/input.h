@@ -11,6 +11,10 @@
 
 enum class MouseButton { Left, Right };
 
+// Qt does not tell the two sides apart, so the window feeds these as well as the common key.
+constexpr auto KEY_RIGHT_CONTROL = static_cast<Qt::Key>(0x01200000);  // Also the right Command key.
+constexpr auto KEY_RIGHT_SHIFT = static_cast<Qt::Key>(0x01200001);
+
 struct Touch {
     enum class Phase { Began, Moved, Stationary, Ended, Canceled };
 

@@ -2,29 +2,15 @@
 #pragma once
 
 #include <cstdint>
-#include <glm/common.hpp>
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
+
+#include "engine/world/geometry.h"
 
 struct Vertex {
     glm::vec3 position{};
     glm::vec3 normal{};
     glm::vec2 uv{};  // v grows upwards.
-};
-
-// An axis-aligned box.
-struct Bounds {
-    glm::vec3 min{};
-    glm::vec3 max{};
-
-    glm::vec3 Center() const { return (min + max) * 0.5f; }
-    glm::vec3 Size() const { return max - min; }
-    void Include(glm::vec3 point) {
-        min = glm::min(min, point);
-        max = glm::max(max, point);
-    }
 };
 
 // Takes a mesh's texture coordinates to a part of a texture, so that objects can share a mesh.
@@ -33,6 +19,7 @@ struct TextureRect {
     glm::vec2 scale{1};
 
     glm::vec2 Map(glm::vec2 uv) const { return offset + uv * scale; }
+    bool operator==(const TextureRect&) const = default;
 };
 
 struct Mesh {

@@ -13,6 +13,7 @@ struct Screen {
 
     static inline int width = 1280;
     static inline int height = 720;
+    static inline bool fullScreen = false;
     static inline float dpi = 96;  // 0 when unknown.
     static inline float topInset = 0;
     static inline int systemMemoryMegabytes = 8192;

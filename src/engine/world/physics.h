@@ -1,0 +1,51 @@
+// A solver for flat things on a table. Bodies never tilt and are never pushed sideways: an overlap is resolved only
+// upwards, so what nobody touches stays where it is. Which of two bodies goes up is decided by rank, not by height;
+// by height, piles would climb for ever and thrown bodies would slide under others.
+#pragma once
+
+#include <map>
+#include <span>
+
+#include "engine/world/body_grid.h"
+
+class Physics {
+public:
+    static constexpr float GRAVITY = 9.81f;
+
+    explicit Physics(float groundLevel) : groundLevel(groundLevel) {}
+
+    // Takes every body out of the simulation. `bodySize` is about how wide most of the coming bodies are.
+    void Reset(float bodySize);
+
+    // Makes the body an immovable support, beneath everything that can move.
+    void Fix(Body& body);
+    // Lets the bodies go where their nodes are. They move as one, and come to rest on top of all earlier bodies.
+    void Release(std::span<Body* const> bodies);
+    // Like `Release`, but they keep the lowest rank among them, so what lay on any of them stays on top.
+    void Join(std::span<Body* const> bodies);
+    // Takes the body, and those that move as one with it, out of the simulation. Only then may its node be moved.
+    void Lift(Body& body);
+
+    // Sets a released body going. Friction starts after `airTime` seconds rather than on contact, so that where a
+    // throw ends does not depend on what happens to lie beneath it.
+    void Throw(Body& body, glm::vec3 velocity, float airTime);
+
+    // Runs as many fixed steps as fit into the time that has passed.
+    void Advance(double seconds);
+
+    bool IsAtRest() const { return awake.empty(); }
+
+private:
+    void Enter(std::span<Body* const> bodies, std::uint64_t rank);
+    bool Step(Island& island);
+    float Survey(const Island& island);
+    void WakeSurveyed();
+    void Wake(Island& island);
+
+    float groundLevel;
+    BodyGrid grid;
+    std::map<std::uint64_t, Island*> awake;  // By rank, so that supports move before what lies on them.
+    std::vector<Island*> above;              // What the latest survey found lying on its island.
+    std::uint64_t topRank = 0;
+    double timeOwed = 0;
+};

@@ -1,0 +1,108 @@
+#include "engine/world/world.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <glm/geometric.hpp>
+
+#include "engine/world/physics.h"
+
+namespace {
+
+TEST(World, RevisionRisesOnlyWhenSomethingShownChanges) {
+    World world;
+    Node shelf("shelf", &world.root);
+    Node book("book", &shelf);
+    const auto changes = [&](auto&& action) {
+        const auto before = world.Revision();
+        action();
+        return world.Revision() != before;
+    };
+
+    EXPECT_TRUE(changes([&] { book.SetLocalPosition({1, 0, 0}); }));
+    EXPECT_FALSE(changes([&] { book.SetLocalPosition({1, 0, 0}); }));
+    EXPECT_TRUE(changes([&] { world.camera.position.z += 1; }));
+    EXPECT_TRUE(changes([&] { shelf.SetActive(false); }));
+    EXPECT_FALSE(changes([&] { book.SetLocalPosition({2, 0, 0}); }));
+    EXPECT_TRUE(changes([&] { book.SetParent(&world.root); }));
+}
+
+TEST(Camera, RaysAndMatricesAgreeAndScreenRightIsMinusX) {
+    const Camera camera{.position = {0.3f, -1, 2}, .rotation = {-35, -180, 0}};
+    const glm::vec2 screenPoint(1000, 200);
+
+    const glm::vec3 point = camera.ScreenPointToRay(screenPoint).At(2);
+    const glm::vec4 clip = camera.Projection() * camera.View() * glm::vec4(point, 1);
+
+    EXPECT_LT(point.x, camera.position.x);
+    EXPECT_LT(glm::distance(glm::vec2(camera.WorldToScreenPoint(point)), screenPoint), 0.01f);
+    EXPECT_LT(glm::distance((glm::vec2(clip) / clip.w + 1.0f) / 2.0f * camera.screenSize, screenPoint), 0.01f);
+}
+
+class FlatPhysics : public testing::Test {
+protected:
+    static constexpr float THICKNESS = 0.01f;
+
+    struct Tile {
+        Node node;
+        Body body{node};
+    };
+
+    Tile& Drop(glm::vec3 position, float turn = 0) {
+        Tile& tile = tiles.emplace_back();
+        tile.body.bounds = {{-0.1f, -0.1f, 0}, {0.1f, 0.1f, THICKNESS}};
+        tile.node.SetPosition(position);
+        tile.node.SetLocalRotation({0, 0, turn});
+        physics.Release(std::array{&tile.body});
+        return tile;
+    }
+
+    void Settle(double frameTime = 0.025) {
+        for (int frame = 0; frame < 1000 && !physics.IsAtRest(); ++frame) physics.Advance(frameTime);
+        ASSERT_TRUE(physics.IsAtRest());
+    }
+
+    std::deque<Tile> tiles;
+    Physics physics{0};
+};
+
+TEST_F(FlatPhysics, LaterBodiesRestOnEarlierOnesAndFallWhenThoseAreLifted) {
+    Tile& first = Drop({0, 0, 0.5f});
+    Tile& second = Drop({0.15f, 0, -0.02f});
+    Tile& offTheCorner = Drop({-0.2f, -0.2f, 0.1f}, 45);
+    Settle();
+    EXPECT_EQ(first.node.Position(), glm::vec3(0, 0, 0));
+    EXPECT_EQ(second.node.Position(), glm::vec3(0.15f, 0, THICKNESS));
+    EXPECT_EQ(offTheCorner.node.Position().z, 0);
+
+    physics.Lift(first.body);
+    Settle();
+    EXPECT_EQ(second.node.Position().z, 0);
+}
+
+TEST_F(FlatPhysics, JoiningLeavesOnTopWhatLayOnTop) {
+    Tile& anchor = Drop({0, 0, 0});
+    Tile& rider = Drop({0, 0, 0});
+    Tile& newcomer = Drop({0.2f, 0, 0});
+    physics.Join(std::array{&newcomer.body, &anchor.body});
+    Settle();
+    EXPECT_EQ(anchor.node.Position().z, 0);
+    EXPECT_EQ(rider.node.Position().z, THICKNESS);
+}
+
+TEST_F(FlatPhysics, AThrowEndsAtOneSpotWhateverTheFrameRateAndWhatLiesBeneath) {
+    Tile& overBareTable = Drop({0, 5, 0.1f});
+    physics.Throw(overBareTable.body, {4, 0, -0.3f}, 0.1f);
+    Settle(0.007);
+
+    for (int i = 0; i < 20; ++i) Drop({0.1f * i, 0, 0});
+    Tile& overPile = Drop({0, 0, 0.02f});
+    physics.Throw(overPile.body, {4, 0, -0.3f}, 0.1f);
+    Settle(0.1);
+
+    EXPECT_GT(overPile.node.Position().x, 0.5f);
+    EXPECT_EQ(overPile.node.Position().x, overBareTable.node.Position().x);
+    EXPECT_GT(overPile.node.Position().z, THICKNESS);
+}
+
+}  // namespace
