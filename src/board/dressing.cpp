@@ -1,0 +1,143 @@
+#include "board/dressing.h"
+
+#include <glm/ext/scalar_constants.hpp>
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "board/box_faces.h"
+#include "board/patterns.h"
+#include "board/piece_atlas.h"
+
+namespace {
+
+constexpr glm::vec3 ACCENT = glm::vec3(0xFD, 0x97, 0x32) / 255.0f;
+constexpr glm::vec3 CARDBOARD{0.66f, 0.58f, 0.47f};
+
+constexpr float TABLE_REACH = 24;
+// At the table's smallest texture scale, one repeat of the wood then measures 4 by 2.
+constexpr glm::vec2 TABLE_UV_SPAN = 2 * TABLE_REACH / glm::vec2(4 * 20, 2 * 50);
+constexpr float FELT_REPEATS_PER_UNIT = 1.6f;
+constexpr float PRINT_UNITS_PER_UNIT = 2000;
+
+// As the screen shows them from above.
+constexpr glm::vec3 RIGHT{-1, 0, 0};
+constexpr glm::vec3 AWAY{0, 1, 0};
+constexpr glm::vec3 UP{0, 0, 1};
+
+// Adds the side of a cuboid on which a picture has these directions.
+void AddFace(Mesh& mesh, const Bounds& cuboid, glm::vec3 right, glm::vec3 up, glm::vec2 uvSpan = glm::vec2(1)) {
+    const glm::vec3 normal = glm::cross(up, right);
+    const int first = static_cast<int>(mesh.vertices.size());
+    for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
+        const glm::vec3 way = (corner.x - 0.5f) * right + (corner.y - 0.5f) * up + 0.5f * normal;
+        mesh.vertices.push_back({cuboid.Center() + way * cuboid.Size(), normal, corner * uvSpan});
+    }
+    mesh.AddQuad(first, first + 1, first + 2, first + 3);
+}
+
+std::shared_ptr<const Mesh> Finish(Mesh mesh) {
+    mesh.RecalculateBounds();
+    return std::make_shared<const Mesh>(std::move(mesh));
+}
+
+struct ProfilePoint {
+    glm::vec2 place;  // Distance from the axis, and height along it.
+    glm::vec2 normal;
+};
+
+// A ball with a cone that meets it smoothly, from the crown down to the tip at the origin.
+std::vector<ProfilePoint> PinProfile() {
+    constexpr int BALL_STEPS = 12;
+    constexpr float RADIUS = 0.8f;
+    constexpr float CENTER = 2.3f;
+    const float tangent = glm::acos(-RADIUS / CENTER);
+    std::vector<ProfilePoint> profile;
+    for (int step = 0; step <= BALL_STEPS; ++step) {
+        const float angle = tangent * step / BALL_STEPS;
+        const glm::vec2 normal(glm::sin(angle), glm::cos(angle));
+        profile.push_back({glm::vec2(0, CENTER) + RADIUS * normal, normal});
+    }
+    profile.push_back({{0, 0}, profile.back().normal});
+    return profile;
+}
+
+}  // namespace
+
+std::shared_ptr<Material> MakePieceMaterial(PieceForm form) {
+    return std::make_shared<Material>(
+        Material{.gloss = 0.07f, .relief = PieceRelief, .bareColor = CARDBOARD, .cutOut = form == PieceForm::Flat});
+}
+
+std::shared_ptr<Material> MakeSelectedPieceMaterial(PieceForm form) {
+    auto material = MakePieceMaterial(form);
+    material->emission = ACCENT;
+    return material;
+}
+
+std::shared_ptr<const Mesh> MakeTableMesh() {
+    Mesh mesh;
+    AddFace(mesh, {{-TABLE_REACH, -TABLE_REACH, 0}, {TABLE_REACH, TABLE_REACH, 0}}, RIGHT, AWAY, TABLE_UV_SPAN);
+    return Finish(std::move(mesh));
+}
+
+std::shared_ptr<Material> MakeTableMaterial() {
+    return std::make_shared<Material>(
+        Material{.pattern = WoodPattern, .textureScale = {20, 50}, .gloss = 0.16f, .castsShadow = false});
+}
+
+std::shared_ptr<const Mesh> MakeMatMesh() {
+    const Bounds cube{{-0.5f, -0.5f, -1}, {0.5f, 0.5f, 0}};
+    Mesh mesh;
+    AddFace(mesh, cube, RIGHT, AWAY, glm::vec2(FELT_REPEATS_PER_UNIT));
+    for (glm::vec3 right : {RIGHT, AWAY, -RIGHT, -AWAY}) AddFace(mesh, cube, right, UP);
+    return Finish(std::move(mesh));
+}
+
+std::shared_ptr<Material> MakeMatMaterial() {
+    return std::make_shared<Material>(Material{.pattern = FeltPattern, .gloss = 0.04f});
+}
+
+Bounds BoxBounds() {
+    const glm::vec3 size =
+        glm::vec3(BOX_TOP_SIZE.width(), BOX_TOP_SIZE.height(), BOX_SIDE_HEIGHT) / PRINT_UNITS_PER_UNIT;
+    return {{-size.x / 2, -size.y / 2, 0}, {size.x / 2, size.y / 2, size.z}};
+}
+
+std::shared_ptr<const Mesh> MakeBoxMesh(BoxFace face) {
+    Mesh mesh;
+    if (face == BoxFace::Top) {
+        AddFace(mesh, BoxBounds(), RIGHT, AWAY);
+    } else {
+        const glm::vec3 along = face == BoxFace::Side1 ? RIGHT : AWAY;
+        for (glm::vec3 right : {along, -along}) AddFace(mesh, BoxBounds(), right, UP);
+    }
+    return Finish(std::move(mesh));
+}
+
+std::shared_ptr<Material> MakeBoxMaterial() { return std::make_shared<Material>(Material{.gloss = 0.06f}); }
+
+std::shared_ptr<const Mesh> MakeMarkerMesh() {
+    constexpr int SEGMENTS = 24;
+    constexpr glm::vec3 TIP{0, 0, -2.0f / 3};
+    // Leaning away, the pin shows its length to a camera overhead.
+    const glm::mat3 lean = EulerRotation({-45, 0, 0});
+    const glm::mat3 unturn = glm::transpose(glm::mat3(EulerRotation(MARKER_ROTATION)));
+    Mesh mesh;
+    for (const auto& [place, normal] : PinProfile()) {
+        const int ring = static_cast<int>(mesh.vertices.size());
+        for (int i = 0; i < SEGMENTS; ++i) {
+            const float angle = 2 * glm::pi<float>() * i / SEGMENTS;
+            const glm::vec3 outwards = glm::cos(angle) * RIGHT + glm::sin(angle) * AWAY;
+            mesh.vertices.push_back({unturn * (TIP + lean * (place.x * outwards + place.y * UP)),
+                                     unturn * lean * (normal.x * outwards + normal.y * UP)});
+            const int next = (i + 1) % SEGMENTS;
+            if (ring > 0) mesh.AddQuad(ring - SEGMENTS + i, ring + i, ring + next, ring - SEGMENTS + next);
+        }
+    }
+    return Finish(std::move(mesh));
+}
+
+std::shared_ptr<Material> MakeMarkerMaterial() {
+    return std::make_shared<Material>(Material{.color = {ACCENT * 0.8f, 1}, .gloss = 0.2f, .emission = ACCENT * 0.15f});
+}
