@@ -1,0 +1,105 @@
+// Every surface of the scene. The light is scaled so that a level face in full light shows its picture's own colours.
+#include "heights.glsl"
+
+uniform sampler2D picture;
+uniform sampler2D relief;
+uniform sampler2D shadowMap;
+uniform vec3 color;
+uniform vec3 bareColor;
+uniform vec3 emission;
+uniform float gloss;
+uniform vec3 eye;
+uniform vec3 towardsLamp;
+
+in vec2 picturePoint;
+in vec3 world;
+in vec2 shading;
+in vec2 reliefPoint;
+in vec2 shadowPoint;
+flat in vec2 lampOverRelief;
+flat in float opacity;
+out vec4 result;
+
+const vec3 AMBIENT = vec3(0.52, 0.50, 0.51);
+const vec3 LAMP_COLOR = vec3(1.0, 0.93, 0.82);
+const float SHARPENING = -0.4;  // In mipmap levels.
+
+// These are measured in the relief map's range, which is RELIEF_RANGE texels.
+const float RELIEF_RANGE = 8.0;
+const float SEAM_WIDTH = 0.05;
+const float SHOULDER_WIDTH = 0.42;
+const float GLOW_WIDTH = 0.9;
+
+float Saturate(float value) { return clamp(value, 0.0, 1.0); }
+
+// The broad reflection of the lamp in a level face.
+float Sheen() {
+    float mirrored = Saturate(dot(normalize(world - eye) * vec3(1.0, 1.0, -1.0), towardsLamp));
+    mirrored *= mirrored;
+    mirrored *= mirrored;
+    return mirrored * mirrored;
+}
+
+#ifdef RELIEF
+// Rounds the print towards its cut edge. No feature gets thinner than about a pixel, so seams neither flicker nor
+// vanish with distance.
+vec3 Emboss(vec3 print, out float highlight, out float glow) {
+    vec4 edge = texture(relief, reliefPoint, SHARPENING);
+    float inside = edge.b * 2.0 - 1.0;
+    float pixel = min(length(dFdx(reliefPoint)) * float(textureSize(relief, 0).x) / RELIEF_RANGE, 1.0);
+#ifdef CUT_OUT
+    // A little beyond the outline, so that neighbours leave no pinholes.
+    if (inside < -0.06 - 0.25 * pixel) discard;
+#endif
+    float seam = Saturate((SEAM_WIDTH + 0.7 * pixel - inside) / (1.2 * pixel + 0.02));
+    float slope = Saturate(1.0 - inside / min(SHOULDER_WIDTH + pixel, 1.0));
+    float facing = dot(edge.rg * 2.0 - 1.0, lampOverRelief) * slope * slope;
+    float nearness = 1.0 - 0.55 * pixel;
+    highlight = Saturate(facing) * (1.0 - seam) * 0.55;
+    glow = 0.16 + 0.84 * Saturate(1.3 - inside / min(0.3 + 1.5 * pixel, GLOW_WIDTH));
+    return print * (0.975 + 0.05 * edge.a + 0.75 * facing) * (1.0 - 0.72 * nearness * seam);
+}
+
+// The layers of pressed paper that show in a cut side.
+float Plies() {
+    vec3 at = world / reliefHeight;
+    vec2 wander = abs(fract(at.xy * vec2(1.3, 1.7)) - 0.5);
+    return 0.9 + 0.4 * abs(fract(4.0 * at.z + 3.0 * wander.x * wander.y) - 0.5);
+}
+#endif
+
+void main() {
+    float height = EncodeHeight(world.z);
+    float lamp = max(shading.x, 0.0);
+#ifdef SHADOWS
+    float cover = Rise(height, texture(shadowMap, shadowPoint).r);
+    lamp *= 1.0 - Saturate(1.45 * cover / (cover + 0.7));
+#endif
+
+    vec3 surface = texture(picture, picturePoint, SHARPENING).rgb * color;
+    float shine = gloss * Sheen();
+#ifdef RELIEF
+    float highlight, glow;
+    surface = Emboss(surface, highlight, glow);
+    shine += highlight;
+#ifndef CUT_OUT
+    float bare = step(0.5, shading.y);
+    surface = mix(surface, bareColor * Plies(), bare);
+    shine *= 1.0 - bare;
+    glow = max(glow, bare);
+#endif
+#endif
+    vec3 lit = surface * mix(AMBIENT, vec3(1.0), lamp);
+    lit += (1.0 - lit) * LAMP_COLOR * (shine * lamp);
+#ifdef RELIEF
+    lit = mix(lit, emission, glow * step(0.01, dot(emission, emission)));
+#else
+    lit += emission;
+#endif
+
+#ifdef TRANSLUCENT
+    result = vec4(lit, opacity);
+#else
+    result = vec4(lit, height);
+#endif
+}

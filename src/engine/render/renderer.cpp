@@ -1,0 +1,108 @@
+#include "engine/render/renderer.h"
+
+namespace {
+
+constexpr glm::vec3 BACKGROUND{0.11f, 0.094f, 0.082f};
+
+// Every pass starts from this state and returns to it.
+void ResetState() {
+    for (GLenum feature : {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_STENCIL_TEST}) {
+        GL().glDisable(feature);
+    }
+    GL().glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GL().glDepthMask(GL_TRUE);
+    GL().glDepthFunc(GL_LESS);
+    GL().glFrontFace(GL_CCW);
+    GL().glCullFace(GL_BACK);
+}
+
+}  // namespace
+
+Renderer::Targets::Targets(glm::ivec2 size, int samples) : samples(samples), scene(size, RenderTarget::Depth::Own) {
+    if (samples > 1) multiSampled.emplace(size, samples);
+}
+
+bool Renderer::IsUpToDate(const World& world, glm::ivec2 size) const {
+    return targets && targets->scene.Size() == size && drawnRevision == world.Revision() &&
+           !targets->effects.LeftMotionBlur();
+}
+
+void Renderer::Draw(const World& world, glm::ivec2 size) {
+    const GraphicsSettings& settings = world.graphics;
+    const View view(world, size);
+    const std::vector<DrawItem> items = CollectDrawItems(world);
+    ResetState();
+    if (!assets) assets.emplace();
+    assets->KeepOnlyThoseOf(items);
+    if (!targets || targets->scene.Size() != size || targets->samples != settings.multiSamples) {
+        targets.emplace(size, settings.multiSamples);
+    }
+
+    if (QUALITY_LEVELS[settings.qualityLevel].shadowMapSize == 0) {
+        shadows.reset();
+    } else {
+        if (!shadows) shadows.emplace();
+        shadows->Update(view, settings, items, *assets, programs);
+    }
+    DrawScene(view, items);
+    frame = &targets->effects.Apply(view, settings, programs);
+    drawnRevision = world.Revision();
+}
+
+void Renderer::DrawScene(const View& view, const std::vector<DrawItem>& items) {
+    auto& gl = GL();
+    targets->multiSampled ? targets->multiSampled->Bind() : targets->scene.Bind();
+    gl.glClearColor(BACKGROUND.r, BACKGROUND.g, BACKGROUND.b, 0);
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.glEnable(GL_DEPTH_TEST);
+    gl.glEnable(GL_CULL_FACE);
+    gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    const Batch* previous = nullptr;
+    for (const Batch& batch : MakeBatches(items, view.clipFromWorld, view.pixelsPerUnit)) {
+        if (batch.translucent) gl.glEnable(GL_BLEND);
+        if (!previous || previous->material != batch.material || batch.translucent) UseMaterial(batch, view);
+        assets->Draw(batch);
+        previous = &batch;
+    }
+    ResetState();
+    if (targets->multiSampled) targets->multiSampled->ResolveInto(targets->scene);
+}
+
+void Renderer::UseMaterial(const Batch& batch, const View& view) {
+    const Material& material = *batch.material;
+    QByteArrayList switches;
+    if (material.relief) switches << "RELIEF";
+    if (material.cutOut) switches << "CUT_OUT";
+    if (batch.translucent) switches << "TRANSLUCENT";
+    if (shadows) switches << "SHADOWS";
+
+    // Uploading binds the texture, so it must not come between two of the program's own bindings.
+    const Texture& picture = assets->Picture(material);
+    const Texture* relief = material.relief ? &assets->Relief(material) : nullptr;
+    Program& program = programs.Use("surface.vert", "surface.frag", switches).Set("picture", picture);
+    if (relief) program.Set("relief", *relief);
+    if (shadows) shadows->Describe(program);
+    view.DescribeHeights(program);
+    program.Set("clipFromWorld", view.clipFromWorld)
+        .Set("eye", view.camera.position)
+        .Set("towardsLamp", view.lighting.towardsLamp)
+        .Set("color", glm::vec3(material.color))
+        .Set("bareColor", material.bareColor)
+        .Set("emission", material.emission)
+        .Set("gloss", material.gloss)
+        .Set("textureScale", material.textureScale);
+}
+
+void Renderer::Present() {
+    ResetState();
+    GL().glViewport(0, 0, frame->Size().x, frame->Size().y);
+    programs.UseFilter("present.frag").Set("source", frame->Color()).FillViewport();
+    GL().glBindVertexArray(0);
+}
+
+void Renderer::ReleaseMemory() {
+    frame = nullptr;
+    targets.reset();
+    shadows.reset();
+    assets.reset();
+}

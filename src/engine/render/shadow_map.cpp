@@ -1,0 +1,128 @@
+#include "engine/render/shadow_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/ext/matrix_clip_space.hpp>
+
+namespace {
+
+constexpr float TALLEST_CASTER = 16;
+constexpr int BLUR_REACH = 2;  // In texels.
+// A stable fit moves in steps of this share of the map, and grows in steps of this factor.
+constexpr int STEPS_PER_MAP = 8;
+constexpr float GROWTH_STEP = 1.25f;
+
+Bounds VisibleGround(const View& view) {
+    const glm::vec3 middle = view.GroundPoint({0, 0}, view.camera.shadowDistance);
+    Bounds ground{middle, middle};
+    for (glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+        ground.Include(view.GroundPoint(corner, view.camera.shadowDistance));
+    }
+    return ground;
+}
+
+// Holds every caster that is in only one of the lists, or differs between them.
+std::optional<Bounds> ChangedSpace(const std::vector<DrawItem>& before, const std::vector<DrawItem>& after) {
+    std::optional<Bounds> space;
+    for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+        if (i < before.size() && i < after.size() && before[i].instance == after[i].instance &&
+            before[i].bounds.max == after[i].bounds.max) {
+            continue;
+        }
+        for (const auto* list : {&before, &after}) {
+            if (i >= list->size()) continue;
+            const Bounds& bounds = (*list)[i].bounds;
+            if (!space) space = bounds;
+            space->Include(bounds.min);
+            space->Include(bounds.max);
+        }
+    }
+    return space;
+}
+
+}  // namespace
+
+ShadowMap::Coverage ShadowMap::Coverage::Fit(const View& view, const GraphicsSettings& settings) {
+    const int side = QUALITY_LEVELS[settings.qualityLevel].shadowMapSize;
+    const int step = side / STEPS_PER_MAP;
+    const Bounds ground = VisibleGround(view);
+    const glm::vec2 extent = glm::max(glm::vec2(ground.Size()), view.camera.nearClip);
+    const float longest = std::max(extent.x, extent.y);
+
+    Coverage fit{ground.min, longest / side, {}, view.lighting};
+    int spareSteps = 0;
+    if (settings.shadowProjection == ShadowProjection::StableFit) {
+        spareSteps = 1;
+        fit.texelSize = std::pow(GROWTH_STEP, std::ceil(std::log(longest / (side - step)) / std::log(GROWTH_STEP)));
+        fit.origin = glm::floor(fit.origin / (fit.texelSize * step)) * (fit.texelSize * step);
+    }
+    fit.texels = glm::min((glm::ivec2(glm::ceil(extent / (fit.texelSize * step))) + spareSteps) * step, side);
+    return fit;
+}
+
+glm::mat4 ShadowMap::Coverage::ClipFromWorld(glm::ivec2 first, glm::ivec2 last) const {
+    const glm::vec2 slant = -glm::vec2(lighting.towardsLamp) / lighting.towardsLamp.z;
+    glm::mat4 ontoGround(1);
+    ontoGround[2] = {slant, 1, 0};
+    ontoGround[3] = -lighting.groundLevel * ontoGround[2] + glm::vec4(0, 0, 0, 1);
+    const glm::vec2 low = origin + glm::vec2(first) * texelSize;
+    const glm::vec2 high = origin + glm::vec2(last) * texelSize;
+    return glm::ortho(low.x, high.x, low.y, high.y, -TALLEST_CASTER, TALLEST_CASTER) * ontoGround;
+}
+
+void ShadowMap::Update(const View& view, const GraphicsSettings& settings, const std::vector<DrawItem>& items,
+                       GpuAssets& assets, Programs& programs) {
+    const std::vector<DrawItem> previous = std::exchange(casters, {});
+    std::ranges::copy_if(items, std::back_inserter(casters), [](const DrawItem& item) {
+        return item.visual->material->castsShadow && item.instance.alpha > 0.5f;
+    });
+
+    if (const Coverage fit = Coverage::Fit(view, settings); fit != coverage) {
+        if (fit.texels != coverage.texels) {
+            sharp.emplace(fit.texels);
+            blurred.emplace(fit.texels);
+        }
+        coverage = fit;
+        Redraw({0, 0}, coverage.texels, view, assets, programs);
+    } else if (const auto changed = ChangedSpace(previous, casters)) {
+        const Bounds clip = changed->Transformed(coverage.ClipFromWorld({0, 0}, coverage.texels));
+        const auto texel = [&](glm::vec2 point, float margin) {
+            const glm::vec2 texels = coverage.texels;
+            return glm::ivec2(glm::clamp((point + 1.0f) / 2.0f * texels + margin, glm::vec2(0), texels));
+        };
+        Redraw(texel(clip.min, -BLUR_REACH - 1), texel(clip.max, BLUR_REACH + 2), view, assets, programs);
+    }
+}
+
+void ShadowMap::Redraw(glm::ivec2 first, glm::ivec2 last, const View& view, GpuAssets& assets, Programs& programs) {
+    if (first.x >= last.x || first.y >= last.y) return;
+    auto& gl = GL();
+    gl.glEnable(GL_SCISSOR_TEST);
+    gl.glScissor(first.x, first.y, last.x - first.x, last.y - first.y);
+
+    sharp->Bind();
+    gl.glClearColor(0, 0, 0, 0);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    gl.glEnable(GL_BLEND);
+    gl.glBlendEquation(GL_MAX);
+    // The blur hides the finer half of a caster's detail.
+    const float pixelsPerUnit = 0.5f / coverage.texelSize;
+    for (const Batch& batch : MakeBatches(casters, coverage.ClipFromWorld(first, last), pixelsPerUnit)) {
+        const bool cutOut = batch.material->cutOut;
+        Program& program =
+            programs.Use("caster.vert", "caster.frag", cutOut ? QByteArrayList{"CUT_OUT"} : QByteArrayList{});
+        if (cutOut) program.Set("relief", assets.Relief(*batch.material));
+        view.DescribeHeights(program.Set("clipFromWorld", coverage.ClipFromWorld({0, 0}, coverage.texels)));
+        assets.Draw(batch);
+    }
+    gl.glBlendEquation(GL_FUNC_ADD);
+    gl.glDisable(GL_BLEND);
+
+    blurred->Bind();
+    programs.UseFilter("shadow_blur.frag").Set("source", sharp->Color()).FillViewport();
+    gl.glDisable(GL_SCISSOR_TEST);
+}
+
+void ShadowMap::Describe(Program& program) const {
+    program.Set("shadowMap", blurred->Color()).Set("shadowFromWorld", coverage.ClipFromWorld({0, 0}, coverage.texels));
+}
