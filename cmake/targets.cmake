@@ -22,3 +22,7 @@ function(interlock_tests name)
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()
+
+# What nearly every file of the application includes.
+set(PRECOMPILED_HEADERS <QImage> <QProperty> <QQmlComponent> <QQmlEngine> <QQuickItem> <QQuickWindow> <algorithm>
+                        <coroutine> <functional> <future> <glm/glm.hpp> <map> <memory> <optional> <set> <vector>)

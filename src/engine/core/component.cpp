@@ -7,6 +7,12 @@ namespace {
 // A destroyed component leaves a gap until the frame's end, since it may go in the middle of an update.
 std::vector<Component*> components;
 
+void ForEachComponent(auto action) {
+    for (size_t i = 0, count = components.size(); i < count; ++i) {
+        if (components[i]) LogErrorsOf([&] { action(*components[i]); });
+    }
+}
+
 }  // namespace
 
 Component::Component(bool active) : slot(components.size()), active(active) { components.push_back(this); }
@@ -38,13 +44,19 @@ void Component::StopTasks() {
 }
 
 void Component::UpdateAll() {
-    for (size_t i = 0, count = components.size(); i < count; ++i) {
-        const auto isActive = [i] { return components[i] && components[i]->active; };
-        LogErrorsOf([&] {
-            if (isActive() && !std::exchange(components[i]->started, true)) components[i]->OnStart();
-            if (isActive()) components[i]->Update();
-        });
-    }
+    ForEachComponent([](Component& component) {
+        if (component.active && !std::exchange(component.started, true)) component.OnStart();
+        if (component.active) component.Update();
+    });
     std::erase(components, nullptr);
     for (size_t i = 0; i < components.size(); ++i) components[i]->slot = i;
+}
+
+void Component::PauseAll(bool paused) {
+    ForEachComponent([paused](Component& component) { component.OnPause(paused); });
+}
+
+void Component::QuitAll() {
+    ForEachComponent([](Component& component) { component.OnQuit(); });
+    ForEachComponent([](Component& component) { component.StopTasks(); });
 }

@@ -24,6 +24,9 @@ public:
 
     // Updates the active components in the order of their creation.
     static void UpdateAll();
+    // These reach every component, active or not.
+    static void PauseAll(bool paused);
+    static void QuitAll();
 
 protected:
     virtual void OnEnable() {}
@@ -31,6 +34,10 @@ protected:
     // Once, just before the first Update.
     virtual void OnStart() {}
     virtual void Update() {}
+    // The system suspends the app, or lets it go on.
+    virtual void OnPause(bool /*paused*/) {}
+    // The last call before the scene is destroyed. No frame follows.
+    virtual void OnQuit() {}
 
 private:
     std::vector<TaskHandle> tasks;

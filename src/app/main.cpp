@@ -1,0 +1,77 @@
+// Main's own life: the start task, the step that it takes every frame, and the answers to its questions.
+#include "app/main.h"
+
+#include "engine/core/clock.h"
+#include "engine/core/frame.h"
+#include "engine/core/preferences.h"
+#include "engine/platform/device.h"
+#include "engine/platform/window.h"
+#include "engine/world/input.h"
+#include "engine/world/screen.h"
+#include "ui/notification.h"
+
+namespace {
+
+constexpr double USER_ACTIVE_TIMOUT = 15;
+constexpr double SAVE_PREFERENCES_DELAY = 10;
+
+}  // namespace
+
+Main::Main() { instance = this; }
+
+Main::~Main() {
+    StopTasks();
+    instance = nullptr;
+}
+
+Task Main::Launch() {
+    Frame::targetRate = ACTIVE_TARGET_FRAMERATE;
+    customLogHandler = std::make_unique<CustomLogHandler>();
+    SetScale();
+    NavigateToPage(Page::Loading, false);
+    co_await NextFrame();
+
+    notification->Initialize();
+    Window::instance->onScreenChanged = [this] { ResolutionChanged(); };
+}
+
+void Main::Update() {
+    WatchScreenSize();
+    if (!PageIsInNavigationStack(Page::Puzzle)) AdaptFrameRate();
+    HandleShortcuts();
+}
+
+void Main::WatchScreenSize() {
+    const QSize screenSize(Screen::width, Screen::height);
+    if (std::exchange(laidOutScreenSize, screenSize) != screenSize) ResolutionChanged();
+}
+
+// A rate chosen in the graphics settings is left alone.
+void Main::AdaptFrameRate() {
+    if (Input::Held(MouseButton::Left) || !Input::Touches().empty() || Input::Wheel() != glm::vec2(0)) {
+        prevUserActiveTime = Clock::Real();
+        if (Frame::targetRate == INACTIVE_TARGET_FRAMERATE) Frame::targetRate = ACTIVE_TARGET_FRAMERATE;
+    } else if (Frame::targetRate == ACTIVE_TARGET_FRAMERATE && Clock::Real() - prevUserActiveTime > USER_ACTIVE_TIMOUT) {
+        Frame::targetRate = INACTIVE_TARGET_FRAMERATE;
+    }
+}
+
+void Main::HandleShortcuts() {
+    if (Input::Pressed(Qt::Key_F11)) ToggleFullscreen();
+}
+
+void Main::OnQuit() {
+    Window::instance->onScreenChanged = nullptr;
+    Preferences::Save();
+}
+
+void Main::RequestorResponse(int task, int, Requestor::RequestorButton) {
+    if (task == EXIT) Exit();
+}
+
+Task Main::SavePreferencesAfterDelay() {
+    co_await RealSeconds(SAVE_PREFERENCES_DELAY);
+    Preferences::Save();
+}
+
+void Main::Exit() { Device::Quit(); }

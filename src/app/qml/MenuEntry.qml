@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Layouts
+
+Button {
+    id: entry
+
+    Layout.fillWidth: true
+    flat: true
+
+    contentItem: RowLayout {
+        spacing: Theme.gap
+
+        Icon {
+            color: entry.hovered ? Theme.accent : Theme.quietText
+            glyph: entry.glyph
+        }
+        Label {
+            Layout.fillWidth: true
+            text: entry.text
+        }
+    }
+}

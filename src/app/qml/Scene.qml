@@ -1,0 +1,89 @@
+import QtQuick
+
+// The whole app, from the board at the bottom to the dialog on top. Every file of the scene knows it as `main`.
+Main {
+    id: main
+
+    readonly property color backdrop: Theme.page
+
+    anchors.fill: parent
+
+    // The shell
+    cutoutCover: cutoutCover
+    emailText: menu.emailText
+    loadingPage: loadingPage
+    loadingText: loadingPage.label
+    menu: menu
+    menuCustomPuzzles: menu.customPuzzlesEntry
+    menuExit: menu.exitEntry
+    notification: notification
+    progressOverlay: progressOverlay
+    usernameText: menu.usernameText
+
+    // Browsing
+
+    // Playing
+
+    // People
+
+    // Workshops
+
+    // The user's own pages
+
+    // Music
+
+    Binding {
+        property: "scale"
+        target: Theme
+        value: main.scaleFactor
+    }
+
+    Item {
+        id: canvas
+
+        height: main.height / scale
+        scale: main.scaleFactor
+        transformOrigin: Item.TopLeft
+        width: main.width / scale
+
+        // The board's controls
+
+        Item {
+            id: pages
+
+            anchors.fill: parent
+            anchors.topMargin: main.topCutout ? Theme.cutoutHeight : 0
+
+            LoadingPageView { id: loadingPage }
+
+            // Browsing
+
+            // People
+
+            // Workshops
+
+            // The user's own pages
+
+            // Music
+        }
+
+        // Panels over the board and the pages
+
+        Rectangle {
+            id: cutoutCover
+
+            color: Theme.card
+            height: Theme.cutoutHeight
+            objectName: "cutoutCover"
+            visible: false
+            width: parent.width
+        }
+        SideMenuView { id: menu }
+
+        // Dialogs
+
+        NotificationView { id: notification }
+        ProgressOverlayView { id: progressOverlay }
+        RequestorView {}
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+
+#include "engine/widgets/widget.h"
+
+// Shows an image that C++ hands it. The image and its texture go with the item.
+class Picture : public Widget {
+    Q_OBJECT
+    Q_PROPERTY(bool hasImage READ HasImage NOTIFY ImageChanged)
+    Q_PROPERTY(double aspect READ Aspect NOTIFY ImageChanged)
+    Q_PROPERTY(QRectF paintedRect READ PaintedRect NOTIFY PaintedRectChanged)
+
+public:
+    // Whether the image fills the item and loses its overhang, or fits within it.
+    SCENE_SETTING(bool, crop, false)
+
+    Picture();
+
+    const QImage& Image() const { return image; }
+    // A null image empties the picture.
+    void SetImage(QImage newImage);
+
+    bool HasImage() const { return !image.isNull(); }
+    double Aspect() const { return HasImage() ? static_cast<double>(image.width()) / image.height() : 1; }
+    QRectF PaintedRect() const;
+
+signals:
+    void ImageChanged();
+    void PaintedRectChanged();
+
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) override;
+
+private:
+    QImage image;
+    bool textureIsStale = false;
+};

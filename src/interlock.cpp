@@ -1,0 +1,101 @@
+// The app's entry point: reads the options, checks that it can run here, and hands over to the scene.
+#include <sys/stat.h>
+
+#include <CLI/CLI.hpp>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <csignal>
+#include <iostream>
+
+#include "app/main.h"
+#include "app/scene.h"
+#include "app/settings.h"
+#include "build_settings.h"
+#include "engine/platform/device.h"
+
+namespace {
+
+constexpr int EXIT_BAD_USAGE = 2;
+
+struct Options {
+    std::string serviceUrl;
+    std::string dataDirectory;
+    bool windowed = false;
+};
+
+int Complain(std::string_view problem, int status = EXIT_FAILURE) {
+    std::cerr << "interlock: " << problem << '\n';
+    return status;
+}
+
+// Gives the exit status if the app is not to start.
+std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
+    CLI::App parser("Jigsaw puzzles to solve together.", "interlock");
+    parser.add_option("--service", options.serviceUrl, "Play on this server instead of the bundled one")->type_name("URL");
+    parser.add_option("--data-dir", options.dataDirectory, "Keep all data here")->type_name("DIR");
+    parser.add_flag("--windowed", options.windowed, "Open a window, whatever mode was last used");
+    parser.set_version_flag("--version", "Interlock " INTERLOCK_VERSION);
+    try {
+        parser.parse(argc, argv);
+    } catch (const CLI::Success& answered) {
+        return parser.exit(answered);
+    } catch (const CLI::ParseError& error) {
+        return Complain(std::string(error.what()) + " (see --help)", EXIT_BAD_USAGE);
+    }
+    return std::nullopt;
+}
+
+// Qt aborts, after many lines, when it finds no display.
+std::unique_ptr<QGuiApplication> ConnectToDisplay(char** argv) {
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
+        if (type == QtFatalMsg) std::_Exit(Complain("cannot open a display; is DISPLAY set?"));
+    });
+    static int argc = 1;
+    auto application = std::make_unique<QGuiApplication>(argc, argv);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg) Complain(message.toStdString());
+        Log(message);
+    });
+    return application;
+}
+
+void ApplySettings(const Options& options) {
+    Settings& settings = Settings::Current();
+    settings.ReadFile(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/settings.ini");
+    if (!options.serviceUrl.empty()) settings.serviceUrl = QString::fromStdString(options.serviceUrl);
+    settings.windowed = options.windowed;
+}
+
+int Run(const Options& options) {
+    ApplySettings(options);
+    const QString dataRoot = options.dataDirectory.empty()
+                                 ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                 : QString::fromStdString(options.dataDirectory);
+    if (!OpenDataDirectory(dataRoot)) return Complain("cannot write to the data directory " + dataRoot.toStdString());
+
+    Scene scene;
+    Main::instance->ApplyStoredScreenMode();
+    if (options.windowed) scene.window.SetFullScreen(false);
+    scene.Start();
+    scene.window.RunUntilQuit();
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const auto status = ReadOptions(argc, argv, options)) return *status;
+
+    umask(S_IRWXG | S_IRWXO);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, [](int) { Device::Quit(); });
+    // The scene is drawn on the thread that changes it.
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QCoreApplication::setApplicationName("interlock");
+    const auto application = ConnectToDisplay(argv);
+    try {
+        return Run(options);
+    } catch (const std::exception& error) {
+        return Complain(error.what());
+    }
+}

@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// One choice among texts. `activated` fires for the user's choices alone.
+T.ComboBox {
+    id: control
+
+    focusPolicy: Qt.TabFocus
+    hoverEnabled: true
+    implicitHeight: Theme.touchTarget
+    implicitWidth: 220
+    leftPadding: 12
+    opacity: enabled ? 1 : Theme.disabledOpacity
+    rightPadding: 40
+
+    background: Rectangle {
+        color: Theme.surface(Theme.raised, control)
+        radius: Theme.radius
+
+        FocusRing { control: control }
+    }
+
+    contentItem: Label { text: control.displayText }
+
+    indicator: Icon {
+        color: Theme.quietText
+        glyph: control.popup.visible ? "expand_less" : "expand_more"
+        height: control.height
+        x: control.width - width - Theme.spacing
+    }
+
+    delegate: T.ItemDelegate {
+        id: option
+
+        required property int index
+        required property string modelData
+
+        height: Theme.touchTarget
+        horizontalPadding: Theme.spacing
+        hoverEnabled: true
+        objectName: "option"
+        text: modelData
+        width: ListView.view.width
+
+        background: Rectangle {
+            color: Theme.line
+            radius: Theme.radius - 4
+            visible: control.highlightedIndex === option.index
+        }
+
+        contentItem: Label {
+            color: control.currentIndex === option.index ? Theme.accent : Theme.text
+            text: option.text
+        }
+    }
+
+    popup: ScaledPopup {
+        anchor: control
+        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+        dim: false
+        implicitHeight: Math.min(control.count, 7.5) * Theme.touchTarget + 2 * padding
+        modal: true
+        padding: 4
+        width: control.width
+
+        contentItem: ListView {
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            currentIndex: control.highlightedIndex
+            highlightMoveDuration: 0
+            model: control.popup.visible ? control.delegateModel : null
+            T.ScrollBar.vertical: ScrollBar {}
+        }
+    }
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import QtQuick.Layouts
+
+Label {
+    Layout.fillWidth: true
+    elide: Text.ElideNone
+    wrapMode: Text.Wrap
+}

@@ -1,0 +1,35 @@
+import QtQuick
+
+// A picture with round corners, and a placeholder until its image comes. The corners are painted over in the colour
+// of the surface behind, of which there must be half a radius all round.
+Picture {
+    id: picture
+
+    property color surface: Theme.card
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.raised
+        opacity: picture.hasImage ? 0 : 1
+        visible: opacity > 0
+
+        Behavior on opacity { NumberAnimation { duration: picture.hasImage ? Theme.slow : 0 } }
+
+        Icon {
+            anchors.centerIn: parent
+            color: Theme.line
+            glyph: "extension"
+            size: Math.max(1, Math.min(64, parent.height / 2))
+        }
+    }
+    Rectangle {
+        border.color: picture.surface
+        border.width: Theme.radius / 2
+        color: "transparent"
+        height: picture.paintedRect.height + 2 * (border.width - 0.5)
+        radius: 1.2 * Theme.radius
+        width: picture.paintedRect.width + 2 * (border.width - 0.5)
+        x: picture.paintedRect.x - border.width + 0.5
+        y: picture.paintedRect.y - border.width + 0.5
+    }
+}
