@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "build_settings.h"
 #include "engine/platform/device.h"
+#include "engine/render/opengl_support.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ int Complain(std::string_view problem, int status = EXIT_FAILURE) {
 // Gives the exit status if the app is not to start.
 std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
     CLI::App parser("Jigsaw puzzles to solve together.", "interlock");
-    parser.add_option("--service", options.serviceUrl, "Play on this server instead of the bundled one")->type_name("URL");
+    parser.add_option("--service", options.serviceUrl, "Play on this server instead of the bundled one")
+        ->type_name("URL");
     parser.add_option("--data-dir", options.dataDirectory, "Keep all data here")->type_name("DIR");
     parser.add_flag("--windowed", options.windowed, "Open a window, whatever mode was last used");
     parser.set_version_flag("--version", "Interlock " INTERLOCK_VERSION);
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
     qputenv("QSG_RENDER_LOOP", "basic");
     QCoreApplication::setApplicationName("interlock");
     const auto application = ConnectToDisplay(argv);
+    if (!ChooseOpenGL()) return Complain("OpenGL 3.3 or OpenGL ES 3.0 is needed, and this display has neither");
     try {
         return Run(options);
     } catch (const std::exception& error) {

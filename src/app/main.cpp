@@ -51,7 +51,8 @@ void Main::AdaptFrameRate() {
     if (Input::Held(MouseButton::Left) || !Input::Touches().empty() || Input::Wheel() != glm::vec2(0)) {
         prevUserActiveTime = Clock::Real();
         if (Frame::targetRate == INACTIVE_TARGET_FRAMERATE) Frame::targetRate = ACTIVE_TARGET_FRAMERATE;
-    } else if (Frame::targetRate == ACTIVE_TARGET_FRAMERATE && Clock::Real() - prevUserActiveTime > USER_ACTIVE_TIMOUT) {
+    } else if (Frame::targetRate == ACTIVE_TARGET_FRAMERATE &&
+               Clock::Real() - prevUserActiveTime > USER_ACTIVE_TIMOUT) {
         Frame::targetRate = INACTIVE_TARGET_FRAMERATE;
     }
 }

@@ -84,7 +84,8 @@ void Main::NavigateToPage(Page newPage, bool back) {
     CancelPageTasks(page);
     CancelPageTasks(newPage);
     ShowAndSlide(newPage, back);
-    if (QQuickItem* old = GetPageObject(page)) pageTasks.emplace(page, StartTask(DeactivateAfterDelay(old, HIDE_DELAY)));
+    if (QQuickItem* old = GetPageObject(page))
+        pageTasks.emplace(page, StartTask(DeactivateAfterDelay(old, HIDE_DELAY)));
     page = newPage;
 
     AdjustForCutouts();

@@ -27,6 +27,7 @@ Scene::Scene() {
     engine.addImportPath(":/qt/qml");
 
     QQmlComponent component(&engine, QUrl("qrc:/qt/qml/Interlock/Scene.qml"));
+    if (!component.isReady()) throw std::runtime_error(component.errorString().toStdString());
     main.reset(qobject_cast<Main*>(
         component.createWithInitialProperties({{"parent", QVariant::fromValue(window.contentItem())}})));
     if (!main) throw std::runtime_error(component.errorString().toStdString());

@@ -27,7 +27,8 @@ float TopInset(const Screen::Area& area) { return Screen::height - (area.y + are
 UiScale ChooseUiScale(int pixelWidth, int pixelHeight, float dpi) {
     const auto width = static_cast<float>(pixelWidth);
     const auto height = static_cast<float>(pixelHeight);
-    int across = std::max(1, static_cast<int>((width - PAGE_MARGINS * PREFERRED_SCALE) / (ENTRY_WIDTH * PREFERRED_SCALE)));
+    int across =
+        std::max(1, static_cast<int>((width - PAGE_MARGINS * PREFERRED_SCALE) / (ENTRY_WIDTH * PREFERRED_SCALE)));
     const auto factor = [&] { return width / (PAGE_MARGINS + ENTRY_WIDTH * across); };
 
     while (factor() > MAX_SCALE) ++across;

@@ -13,7 +13,8 @@ constexpr double FILLED_SHARE = 0.88;
 
 void ScalePanel::OnEnable() {
     if (!smallScreenDevice) {
-        smallScreenDevice = Screen::dpi > 0 && std::hypot(Screen::width, Screen::height) / Screen::dpi <= SMALL_SCREEN_INCHES;
+        smallScreenDevice =
+            Screen::dpi > 0 && std::hypot(Screen::width, Screen::height) / Screen::dpi <= SMALL_SCREEN_INCHES;
     }
     UpdateScale();
 }

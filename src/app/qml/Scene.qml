@@ -1,3 +1,4 @@
+import Interlock
 import QtQuick
 
 // The whole app, from the board at the bottom to the dialog on top. Every file of the scene knows it as `main`.

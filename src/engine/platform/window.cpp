@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QScreen>
 #include <ctime>
+#include <map>
 
 #include "engine/core/clock.h"
 #include "engine/core/component.h"
@@ -39,10 +40,10 @@ QQuickItem* FindControl(QQuickItem* item, QPointF scenePoint) {
     const bool inside = item->contains(item->mapFromScene(scenePoint));
     if (item->clip() && !inside) return nullptr;
 
-    QList<QQuickItem*> children = item->childItems();
-    std::ranges::stable_sort(children, {}, &QQuickItem::z);
+    std::multimap<double, QQuickItem*> children;  // In the order in which they are painted.
+    for (QQuickItem* child : item->childItems()) children.emplace(child->z(), child);
     for (auto child = children.crbegin(); child != children.crend(); ++child) {
-        if (QQuickItem* control = FindControl(*child, scenePoint)) return control;
+        if (QQuickItem* control = FindControl(child->second, scenePoint)) return control;
     }
     return inside && TakesPresses(item) ? item : nullptr;
 }
@@ -69,7 +70,13 @@ void FeedWheel(const QWheelEvent& wheel) {
 }
 
 void FeedKey(const QKeyEvent& key) {
-    if (!key.isAutoRepeat()) Input::FeedKey(static_cast<Qt::Key>(key.key()), key.type() == QEvent::KeyPress);
+    constexpr quint32 SHIFT_R = 0xFFE2, CONTROL_R = 0xFFE4, SUPER_R = 0xFFEC;  // Key symbols.
+    if (key.isAutoRepeat()) return;
+    const bool down = key.type() == QEvent::KeyPress;
+    const quint32 symbol = key.nativeVirtualKey();
+    Input::FeedKey(static_cast<Qt::Key>(key.key()), down);
+    if (symbol == SHIFT_R) Input::FeedKey(KEY_RIGHT_SHIFT, down);
+    if (symbol == CONTROL_R || symbol == SUPER_R) Input::FeedKey(KEY_RIGHT_CONTROL, down);
 }
 
 void FeedTouches(const QTouchEvent& touch) {
@@ -170,6 +177,7 @@ bool Window::event(QEvent* event) {
 void Window::ReadScreen() const {
     Screen::width = width();
     Screen::height = height();
+    Screen::fullScreen = IsFullScreen();
     Screen::dpi = static_cast<float>(screen()->physicalDotsPerInch());
 }
 

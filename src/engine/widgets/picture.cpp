@@ -22,7 +22,9 @@ void Picture::SetImage(QImage newImage) {
     update();
 }
 
-QRectF Picture::PaintedRect() const { return crop || !HasImage() ? boundingRect() : CentredWithin(size(), image.size()); }
+QRectF Picture::PaintedRect() const {
+    return crop || !HasImage() ? boundingRect() : CentredWithin(size(), image.size());
+}
 
 void Picture::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     Widget::geometryChange(newGeometry, oldGeometry);

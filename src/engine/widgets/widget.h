@@ -44,8 +44,8 @@ protected:
     Type name = initial;
 
 // A value that C++ assigns and the scene's bindings follow.
-#define VIEW_STATE(Type, name, initial)                           \
-    Q_PROPERTY(Type name READ Read_##name BINDABLE Bind_##name)   \
-    QProperty<Type> name{static_cast<Type>(initial)};             \
-    Type Read_##name() const { return name.value(); }             \
+#define VIEW_STATE(Type, name, initial)                         \
+    Q_PROPERTY(Type name READ Read_##name BINDABLE Bind_##name) \
+    QProperty<Type> name{static_cast<Type>(initial)};           \
+    Type Read_##name() const { return name.value(); }           \
     QBindable<Type> Bind_##name() { return &name; }

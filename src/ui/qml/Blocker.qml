@@ -1,3 +1,4 @@
+import Interlock
 import QtQuick
 
 // Keeps the pointer from whatever lies beneath its parent, the board included.

@@ -1,3 +1,4 @@
+import Interlock
 import QtQuick
 
 // A dialog's panel, in the middle of a ScalePanel.

@@ -1,3 +1,4 @@
+import Interlock
 import QtQuick
 import QtQuick.Templates as T
 
@@ -69,6 +70,7 @@ T.ComboBox {
             currentIndex: control.highlightedIndex
             highlightMoveDuration: 0
             model: control.popup.visible ? control.delegateModel : null
+            objectName: "options"
             T.ScrollBar.vertical: ScrollBar {}
         }
     }

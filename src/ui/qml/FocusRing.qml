@@ -1,3 +1,4 @@
+import Interlock
 import QtQuick
 
 // Goes into a control's background, and shows while the keyboard has brought the focus there.

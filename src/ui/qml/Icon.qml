@@ -1,3 +1,4 @@
+import Interlock
 import QtQuick
 
 // A glyph of the icon font, by its name: "menu", "arrow_back".

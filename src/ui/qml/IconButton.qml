@@ -1,3 +1,4 @@
+import Interlock
 import QtQuick
 
 // A round button whose text is its tool tip.

@@ -1,3 +1,4 @@
+import Interlock
 import QtQuick
 
 // Always plain text, whoever wrote it. It elides, unless it is given a wrapMode.

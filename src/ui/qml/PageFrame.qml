@@ -1,3 +1,4 @@
+import Interlock
 import QtQuick
 
 // A page's background and top bar. Its children go into the area beneath the bar.

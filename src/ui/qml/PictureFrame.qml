@@ -1,3 +1,4 @@
+import Interlock
 import QtQuick
 
 // A picture with round corners, and a placeholder until its image comes. The corners are painted over in the colour

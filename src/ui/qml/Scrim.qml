@@ -1,3 +1,4 @@
+import Interlock
 import QtQuick
 
 // Dims and blocks everything beneath a dialog.

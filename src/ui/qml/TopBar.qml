@@ -1,3 +1,4 @@
+import Interlock
 import QtQuick
 import QtQuick.Layouts
 

@@ -1,0 +1,268 @@
+#include "app/harness/app_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <QAnimationDriver>
+#include <QElapsedTimer>
+#include <QMetaEnum>
+#include <QTest>
+#include <QThread>
+#include <QThreadPool>
+#include <mutex>
+
+#include "app/settings.h"
+#include "engine/core/clock.h"
+#include "engine/world/input.h"
+
+namespace {
+
+constexpr int PATIENCE_MS = 60'000;
+constexpr int WAITING_FRAME_MS = 8;
+
+std::mutex warningsMutex;
+QStringList warnings;
+
+void CollectWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtDebugMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith("This plugin does not support")) return;
+    const std::lock_guard lock(warningsMutex);
+    warnings.append(message);
+}
+
+[[noreturn]] void Fail(const QString& problem) {
+    const QString log = CustomLogHandler::logString.right(1200);
+    throw std::runtime_error((problem + "\nThe log ends: " + log).toStdString());
+}
+
+bool Matches(const QQuickItem* item, const QString& name) {
+    return name.startsWith('=') ? item->property("text") == name.mid(1) : item->objectName() == name;
+}
+
+void Collect(const QQuickItem* within, const QString& name, QList<QQuickItem*>& found) {
+    for (QQuickItem* child : within->childItems()) {
+        if (!child->isVisible()) continue;
+        if (Matches(child, name)) {
+            found.append(child);
+        } else {
+            Collect(child, name, found);
+        }
+    }
+}
+
+QString Describe(const QQuickItem* item) {
+    QStringList names;
+    for (; item; item = item->parentItem()) {
+        if (!item->objectName().isEmpty()) names.prepend(item->objectName());
+    }
+    return names.join('/');
+}
+
+}  // namespace
+
+// The scene's own animations follow the stepped clock too.
+class AppHarness::SteppedAnimations : public QAnimationDriver {
+public:
+    SteppedAnimations() { install(); }
+
+    qint64 elapsed() const override { return std::llround((Clock::Real() - startTime) * 1000); }
+
+protected:
+    void start() override {
+        startTime = Clock::Real();
+        QAnimationDriver::start();
+    }
+
+private:
+    double startTime = 0;
+};
+
+AppHarness::AppHarness(Options options) : touchScreen(QTest::createTouchDevice()) {
+    touchScreen->setParent(qApp);
+    qInstallMessageHandler(CollectWarning);
+    Input::Reset();
+    Settings::Current().serviceUrl = options.serviceUrl;
+    Settings::Current().windowed = true;
+    const QString data = options.dataDirectory.isEmpty() ? temporaryData.path() : options.dataDirectory;
+    if (!OpenDataDirectory(data)) Fail("Cannot use " + data);
+
+    animations = std::make_unique<SteppedAnimations>();
+    scene = std::make_unique<Scene>();
+    GetWindow().resize(options.size);
+    GetWindow().show();
+    GetWindow().requestActivate();
+    if (!QTest::qWaitForWindowActive(&GetWindow(), PATIENCE_MS)) Fail("The window does not open");
+    scene->Start();
+    Step();
+}
+
+AppHarness::~AppHarness() {
+    scene.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString& warning : TakeWarnings()) ADD_FAILURE() << warning;
+}
+
+QStringList AppHarness::TakeWarnings() {
+    const std::lock_guard lock(warningsMutex);
+    return std::exchange(warnings, {});
+}
+
+void AppHarness::Step(double seconds) {
+    QCoreApplication::processEvents();
+    GetWindow().Step(seconds);
+    if (animations->isRunning()) animations->advance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void AppHarness::Advance(double seconds) {
+    constexpr int MAX_FRAMES = 200;
+    const int frames = std::clamp(static_cast<int>(std::lround(seconds / FRAME)), 1, MAX_FRAMES);
+    for (int i = 0; i < frames; ++i) Step(seconds / frames);
+}
+
+void AppHarness::WaitUntil(const std::function<bool()>& condition, const QString& what) {
+    QElapsedTimer waited;
+    for (waited.start(); !condition(); Step(WAITING_FRAME_MS / 1000.0)) {
+        if (waited.hasExpired(PATIENCE_MS)) Fail("Waited in vain for " + what);
+        QThread::msleep(WAITING_FRAME_MS);
+    }
+}
+
+void AppHarness::WaitFor(const QString& path) {
+    WaitUntil([&] { return Shows(path); }, path);
+}
+
+void AppHarness::WaitForPage(Main::Page page) {
+    WaitUntil([page] { return Main::instance->page == page; },
+              QString("the page ") + QMetaEnum::fromType<Main::Page>().valueToKey(static_cast<int>(page)));
+    Settle();
+}
+
+QList<QQuickItem*> AppHarness::FindAll(const QString& path) {
+    static const QRegularExpression step(R"((=.*)|([^/#]+)(?:#(\d+))?)",
+                                         QRegularExpression::DotMatchesEverythingOption);
+    QList<QQuickItem*> items{GetWindow().contentItem()};
+    for (const QRegularExpressionMatch& match : step.globalMatch(path)) {
+        QList<QQuickItem*> found;
+        for (const QQuickItem* item : items) Collect(item, match.captured(1) + match.captured(2), found);
+        items = match.hasCaptured(3) ? found.mid(match.captured(3).toInt(), 1) : found;
+    }
+    return items;
+}
+
+QQuickItem* AppHarness::Find(const QString& path) {
+    const QList<QQuickItem*> found = FindAll(path);
+    if (found.isEmpty()) Fail(path + " is not shown");
+    return found.first();
+}
+
+QStringList AppHarness::Texts(const QString& path) {
+    QStringList texts;
+    for (const QQuickItem* item : FindAll(path)) texts.append(item->property("text").toString());
+    return texts;
+}
+
+QImage AppHarness::Screenshot(const QString& name) {
+    Element(GetWindow().contentItem()).Relayout();
+    const QImage image = GetWindow().grabWindow();
+    const QString directory = qEnvironmentVariable("INTERLOCK_SCREENSHOTS");
+    if (!directory.isEmpty() && QDir().mkpath(directory)) image.save(directory + '/' + name + ".png");
+    return image;
+}
+
+void AppHarness::ScrollIntoView(QQuickItem* item) {
+    for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
+        if (!view->inherits("QQuickFlickable")) continue;
+        const double middle = item->mapToItem(view, item->boundingRect().center()).y();
+        if (middle > 0 && middle < view->height()) continue;
+        const double range = std::max(0.0, view->property("contentHeight").toDouble() - view->height());
+        const double wanted = view->property("contentY").toDouble() + middle - view->height() / 2;
+        view->setProperty("contentY", std::clamp(wanted, 0.0, range));
+    }
+}
+
+QPoint AppHarness::PointOn(const QString& path) {
+    Element(GetWindow().contentItem()).Relayout();
+    QQuickItem* item = Find(path);
+    ScrollIntoView(item);
+    if (!item->isEnabled()) Fail(path + " is disabled");
+
+    const QPoint point = item->mapToScene(item->boundingRect().center()).toPoint();
+    if (!QRect(QPoint(), GetWindow().size()).contains(point)) Fail(path + " is off screen");
+    const QQuickItem* top = GetWindow().ControlAt(point);
+    if (!top) Fail(path + " takes no presses");
+    if (top != item && !item->isAncestorOf(top) && !top->isAncestorOf(item))
+        Fail(path + " is covered by " + Describe(top));
+    return point;
+}
+
+void AppHarness::Click(const QString& path, Qt::MouseButton button) {
+    const QPoint point = PointOn(path);
+    QTest::mousePress(&GetWindow(), button, {}, point);
+    Step();
+    QTest::mouseRelease(&GetWindow(), button, {}, point);
+    Step();
+}
+
+void AppHarness::Tap(const QString& path) {
+    const QPoint point = PointOn(path);
+    QTest::touchEvent(&GetWindow(), touchScreen).press(0, point);
+    Step();
+    QTest::touchEvent(&GetWindow(), touchScreen).release(0, point);
+    Step();
+}
+
+void AppHarness::Type(const QString& path, const QString& text) {
+    Click(path);
+    if (!GetWindow().TextHasFocus()) Fail(path + " takes no text");
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_Backspace);
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QCoreApplication::sendEvent(GetWindow().focusObject(), &typed);
+    Step();
+}
+
+void AppHarness::Choose(const QString& dropdown, const QString& option) {
+    const int index = Dropdown(Find(dropdown)).Options().indexOf(option);
+    if (index < 0) Fail(dropdown + " has no option " + option);
+    Click(dropdown);
+    Element(GetWindow().contentItem()).Relayout();
+    QMetaObject::invokeMethod(Find("options"), "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1));
+    Click("options/=" + option);
+}
+
+void AppHarness::Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(&GetWindow(), key, modifiers);
+    Step();
+    Step();
+}
+
+void AppHarness::Scroll(const QString& path, int notchesDown) {
+    const QPointF point = PointOn(path);
+    QWheelEvent wheel(point, GetWindow().mapToGlobal(point), {}, QPoint(0, -120 * notchesDown), {}, {},
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&GetWindow(), &wheel);
+    Settle();
+}
+
+void AppHarness::OpenFromMenu(const QString& entry) {
+    Click("menu");
+    Settle();
+    Click("menu" + entry);
+    Settle();
+}
+
+QString AppHarness::AnswerDialog(const QString& button) {
+    WaitUntil([this] { return Shows("dialogLeft") && Find("dialogLeft")->isEnabled(); }, "the dialog");
+    const QString text = Text("dialogText");
+    Click(button);
+    Settle();
+    return text;
+}
+
+void AppHarness::Resize(QSize size) {
+    GetWindow().resize(size);
+    WaitUntil([size] { return QSize(Screen::width, Screen::height) == size; }, "the new size");
+    Settle();
+}

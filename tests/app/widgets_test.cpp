@@ -1,0 +1,122 @@
+#include <gmock/gmock.h>
+
+#include <QTest>
+
+#include "app/harness/other_app.h"
+#include "ui/click_responder.h"
+#include "ui/notification.h"
+#include "ui/progress_overlay.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+struct Answers : RequestorListener {
+    void RequestorResponse(int task, int data, Requestor::RequestorButton result) override {
+        given.push_back({task, data, result});
+        if (task == 1) Requestor::Activate(2, 20, this, QString(51, 'x'), "OK", {}, Requestor::FLAG_CLOSE_BUTTON);
+    }
+
+    std::vector<std::array<int, 3>> given;
+};
+
+struct Clicks : ClickResponderListener {
+    void ClickHandler(const PointerEvent&) override { seen += "click;"; }
+    void DoubleClickHandler(const PointerEvent&) override { seen += "double;"; }
+
+    std::string seen;
+};
+
+}  // namespace
+
+TEST(Dialog, AnswersItsNewestQuestionByMouseAndByTouch) {
+    AppHarness app;
+    Answers answers;
+    Requestor::Activate(9, 90, &answers, "Replaced", "OK");
+    Requestor::Activate(1, 10, &answers, "<b>Plain</b>", "Yes", "No");
+    app.Settle();
+    app.Screenshot("dialog");
+    EXPECT_EQ(app.Find("dialogPanel")->width(), 400);
+    app.Click("dialogRight");
+
+    app.Settle();
+    EXPECT_EQ(app.Find("dialogPanel")->width(), 450);
+    EXPECT_FALSE(app.Shows("dialogRight"));
+    app.Tap("dialogClose");
+    EXPECT_TRUE(Requestor::IsActive());
+    EXPECT_THROW(app.Click("dialogLeft"), std::runtime_error);
+    app.Settle();
+    EXPECT_FALSE(Requestor::IsActive());
+    EXPECT_THAT(answers.given,
+                ElementsAre(ElementsAre(1, 10, Requestor::RightButton), ElementsAre(2, 20, Requestor::CloseButton)));
+}
+
+TEST(Dialog, NearlyFillsAPhone) {
+    AppHarness app({.size = {540, 1170}});
+    Screen::dpi = 220;
+    Requestor::ShowMessage("Hello");
+    const QQuickItem* panel = app.Find("dialogPanel");
+    EXPECT_NEAR(panel->mapRectToScene(panel->boundingRect()).width(), 0.88 * 540, 1);
+}
+
+TEST(Banner, StaysFiveSecondsAfterItsNewestText) {
+    AppHarness app;
+    Notification::instance->ShowNotificaton("First");
+    app.Advance(3);
+    Notification::instance->ShowNotificaton("Second");
+    app.Advance(4.9);
+    app.Screenshot("banner");
+    EXPECT_EQ(Notification::instance->opacity(), 1);
+    EXPECT_EQ(app.Text("banner"), "Second");
+    app.Advance(0.85);
+    EXPECT_NEAR(Notification::instance->opacity(), 0.5, 0.03);
+    app.Advance(0.8);
+    EXPECT_FALSE(app.Shows("banner"));
+}
+
+TEST(ProgressOverlay, BlocksThePagesWhileItIsHeld) {
+    AppHarness app;
+    Notification::instance->ShowNotificaton("Beneath");
+    {
+        const ProgressOverlay::Showing showing(Main::instance->progressOverlay);
+        showing.DisplayProgress(0);
+        app.Settle();
+        EXPECT_THAT(Main::instance->progressOverlay->spinner->lights.value(),
+                    ElementsAre(1, 0, 0, 0, 0, 0.25, 0.5, 0.75));
+        EXPECT_THROW(app.Click("banner"), std::runtime_error);
+    }
+    app.Click("banner");
+}
+
+TEST(ClickResponder, TellsClicksFromDoubleClicksDragsAndLongPresses) {
+    AppHarness app;
+    Clicks clicks;
+    ClickResponder responder;
+    responder.setParentItem(app.GetWindow().contentItem());
+    responder.setSize({200, 200});
+    responder.SetListener(&clicks);
+
+    const struct {
+        double pause, held;
+        int moved;
+        const char* seen;
+    } cases[] = {{0, 0.1, 0, "click;"},
+                 {0.45, 0.1, 12, "double;"},
+                 {0.55, 0.1, 0, "click;"},
+                 {1, 0.1, 13, ""},
+                 {1, 0.45, 0, ""}};
+    for (const auto& [pause, held, moved, seen] : cases) {
+        app.Advance(pause);
+        QTest::mousePress(&app.GetWindow(), Qt::LeftButton, {}, {50, 50});
+        app.Advance(held);
+        QTest::mouseRelease(&app.GetWindow(), Qt::LeftButton, {}, {50 + moved, 50});
+        EXPECT_EQ(std::exchange(clicks.seen, {}), seen) << pause << ' ' << held << ' ' << moved;
+    }
+}
+
+TEST(OtherApp, RunsStepsInAProcessOfItsOwnAndPassesFailuresOn) {
+    OtherApp other({});
+    other.Do([](AppHarness&, QString text) { Requestor::ShowMessage(text); }, QString("Привет"));
+    EXPECT_EQ(other.Do([](AppHarness& app) { return app.AnswerDialog(); }), "Привет");
+    EXPECT_THROW(other.Do([](AppHarness& app) { app.Click("dialogLeft"); }), std::runtime_error);
+}
