@@ -16,3 +16,6 @@ float Rise(float lower, float upper) {
     float room = 1.0 - lower;
     return max(upper - lower - 0.004, 0.0) / max(room * room / (HALFWAY + room), 0.03);
 }
+
+// From 0 for what lies on the ground to 1 for what is carried above it, or stands as tall.
+float Aloft(float z) { return clamp((z - groundLevel - reliefHeight) / 0.025 - 1.0, 0.0, 1.0); }

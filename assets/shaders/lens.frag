@@ -17,7 +17,6 @@ out vec4 result;
 const float SHARP_DEPTH = 0.07;  // As a share of the focus distance.
 const float MAX_DEFOCUS = 0.0045;
 const float MAX_STREAK = 0.008;
-const float CARRIED_HEIGHT = 0.025;
 const float OCCLUSION_STRENGTH = 0.5;
 
 vec3 Pair(vec2 offset) { return texture(source, uv + offset).rgb + texture(source, uv - offset).rgb; }
@@ -33,7 +32,7 @@ vec3 Blur(vec4 center) {
     vec2 streak = shutter * 0.25 * (clip - before.xy / max(before.w, 0.01));
     streak *= MAX_STREAK / max(length(streak / screenHeight), MAX_STREAK);
     // What is carried travels with the camera, so it stays sharp.
-    streak *= clamp(2.0 - (z - groundLevel - reliefHeight) / CARRIED_HEIGHT, 0.0, 1.0);
+    streak *= 1.0 - Aloft(z);
 
     return (center.rgb + Pair(radius * vec2(0.92, 0.3) + streak) + Pair(radius * vec2(-0.7, 0.66) + streak * 0.67) +
             Pair(radius * vec2(0.2, 0.85) - streak * 0.33)) / 7.0;

@@ -1,4 +1,6 @@
 // Every surface of the scene. The light is scaled so that a level face in full light shows its picture's own colours.
+//
+// FINE adds shadows, sheen and sharper pictures, which the lowest quality level does without.
 #include "heights.glsl"
 
 uniform sampler2D picture;
@@ -13,6 +15,7 @@ uniform vec3 towardsLamp;
 
 in vec2 picturePoint;
 in vec3 world;
+in float vertexHeight;
 in vec2 shading;
 in vec2 reliefPoint;
 in vec2 shadowPoint;
@@ -20,31 +23,56 @@ flat in vec2 lampOverRelief;
 flat in float opacity;
 out vec4 result;
 
-const vec3 AMBIENT = vec3(0.52, 0.50, 0.51);
+const vec3 AMBIENT = vec3(0.57, 0.55, 0.56);
 const vec3 LAMP_COLOR = vec3(1.0, 0.93, 0.82);
-const float SHARPENING = -0.4;  // In mipmap levels.
 
 // These are measured in the relief map's range, which is RELIEF_RANGE texels.
 const float RELIEF_RANGE = 8.0;
-const float SEAM_WIDTH = 0.05;
+const float SEAM_WIDTH = 0.03;
 const float SHOULDER_WIDTH = 0.42;
 const float GLOW_WIDTH = 0.9;
 
 float Saturate(float value) { return clamp(value, 0.0, 1.0); }
+
+#ifdef FINE
+vec4 Sample(sampler2D image, vec2 point) { return texture(image, point, -0.4); }
+
+float Height() { return EncodeHeight(world.z); }
 
 // The broad reflection of the lamp in a level face.
 float Sheen() {
     float mirrored = Saturate(dot(normalize(world - eye) * vec3(1.0, 1.0, -1.0), towardsLamp));
     mirrored *= mirrored;
     mirrored *= mirrored;
-    return mirrored * mirrored;
+    return gloss * mirrored * mirrored;
 }
+
+float Shadow() {
+    vec4 casters = texture(shadowMap, shadowPoint);
+    float aloft = Aloft(world.z);
+    float cover = Rise(Height(), mix(casters.r, casters.g, aloft));
+    return max(Saturate(1.45 * cover / (cover + 0.7)), casters.a * (1.0 - aloft));
+}
+
+// The layers of pressed paper that show in a cut side.
+float Plies() {
+    vec3 at = world / reliefHeight;
+    vec2 wander = abs(fract(at.xy * vec2(1.3, 1.7)) - 0.5);
+    return 0.9 + 0.4 * abs(fract(4.0 * at.z + 3.0 * wander.x * wander.y) - 0.5);
+}
+#else
+vec4 Sample(sampler2D image, vec2 point) { return texture(image, point); }
+float Height() { return vertexHeight; }
+float Sheen() { return 0.0; }
+float Shadow() { return 0.0; }
+float Plies() { return 1.0; }
+#endif
 
 #ifdef RELIEF
 // Rounds the print towards its cut edge. No feature gets thinner than about a pixel, so seams neither flicker nor
 // vanish with distance.
 vec3 Emboss(vec3 print, out float highlight, out float glow) {
-    vec4 edge = texture(relief, reliefPoint, SHARPENING);
+    vec4 edge = Sample(relief, reliefPoint);
     float inside = edge.b * 2.0 - 1.0;
     float pixel = min(length(dFdx(reliefPoint)) * float(textureSize(relief, 0).x) / RELIEF_RANGE, 1.0);
 #ifdef CUT_OUT
@@ -59,25 +87,12 @@ vec3 Emboss(vec3 print, out float highlight, out float glow) {
     glow = 0.16 + 0.84 * Saturate(1.3 - inside / min(0.3 + 1.5 * pixel, GLOW_WIDTH));
     return print * (0.975 + 0.05 * edge.a + 0.75 * facing) * (1.0 - 0.72 * nearness * seam);
 }
-
-// The layers of pressed paper that show in a cut side.
-float Plies() {
-    vec3 at = world / reliefHeight;
-    vec2 wander = abs(fract(at.xy * vec2(1.3, 1.7)) - 0.5);
-    return 0.9 + 0.4 * abs(fract(4.0 * at.z + 3.0 * wander.x * wander.y) - 0.5);
-}
 #endif
 
 void main() {
-    float height = EncodeHeight(world.z);
-    float lamp = max(shading.x, 0.0);
-#ifdef SHADOWS
-    float cover = Rise(height, texture(shadowMap, shadowPoint).r);
-    lamp *= 1.0 - Saturate(1.45 * cover / (cover + 0.7));
-#endif
-
-    vec3 surface = texture(picture, picturePoint, SHARPENING).rgb * color;
-    float shine = gloss * Sheen();
+    float lamp = max(shading.x, 0.0) * (1.0 - Shadow());
+    vec3 surface = Sample(picture, picturePoint).rgb * color;
+    float shine = Sheen();
 #ifdef RELIEF
     float highlight, glow;
     surface = Emboss(surface, highlight, glow);
@@ -100,6 +115,6 @@ void main() {
 #ifdef TRANSLUCENT
     result = vec4(lit, opacity);
 #else
-    result = vec4(lit, height);
+    result = vec4(lit, Height());
 #endif
 }

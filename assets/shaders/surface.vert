@@ -1,3 +1,4 @@
+#include "heights.glsl"
 #include "instance.glsl"
 
 uniform vec3 towardsLamp;
@@ -6,6 +7,7 @@ uniform mat4 shadowFromWorld;
 
 out vec2 picturePoint;
 out vec3 world;
+out float vertexHeight;
 out vec2 shading;  // How squarely the lamp shines on the surface, and 1 where the surface is bare.
 out vec2 reliefPoint;
 out vec2 shadowPoint;
@@ -16,6 +18,7 @@ void main() {
     world = vec4(position, 1.0) * modelRows;
     gl_Position = clipFromWorld * vec4(world, 1.0);
     picturePoint = ImagePoint(pictureRect, textureScale);
+    vertexHeight = EncodeHeight(world.z);
     opacity = alpha;
 
     mat3 axes = transpose(mat3(modelRows));

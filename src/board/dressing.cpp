@@ -12,7 +12,7 @@
 namespace {
 
 constexpr glm::vec3 ACCENT = glm::vec3(0xFD, 0x97, 0x32) / 255.0f;
-constexpr glm::vec3 CARDBOARD{0.66f, 0.58f, 0.47f};
+constexpr glm::vec3 CARDBOARD{0.78f, 0.68f, 0.54f};
 
 constexpr float TABLE_REACH = 24;
 // At the table's smallest texture scale, one repeat of the wood then measures 4 by 2.

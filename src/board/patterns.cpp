@@ -57,7 +57,7 @@ glm::vec3 FeltColor(glm::vec2 point) {
     const glm::vec2 bent =
         point + 1.0f + 0.012f * glm::vec2(SmoothNoise(point, {47, 43}), SmoothNoise(point, {41, 53}));
     const float fibres = std::max(SmoothNoise(bent, {90, 400}), SmoothNoise(bent, {400, 90}));
-    return glm::vec3(0.62f + 0.065f * fibres + 0.04f * SmoothNoise(point, {256, 256}) +
+    return glm::vec3(0.64f + 0.085f * fibres + 0.05f * SmoothNoise(point, {256, 256}) +
                      0.014f * SmoothNoise(bent, {56, 56}) + 0.007f * SmoothNoise(bent, {13, 13}));
 }
 

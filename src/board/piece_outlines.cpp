@@ -73,14 +73,19 @@ Outline SeamCurve(Seam seam, int row, int column, const OutlineSteps& steps) {
     const glm::vec2 side{1, alternate == exception ? -1 : 1};
 
     const auto knots = KnobKnots(dice);
+    constexpr int CROWN = 4;
     Outline curve;
-    for (size_t stretch = 0; stretch + 1 < knots.size(); ++stretch) {
-        const int count = steps[std::min(stretch, knots.size() - 2 - stretch)];
-        for (int step = 0; step < count; ++step) {
-            curve.push_back(side * CurvePoint(knots[stretch], knots[stretch + 1], static_cast<float>(step) / count));
+    Outline fallingFlank;
+    for (int stretch = 0; stretch < CROWN; ++stretch) {
+        const int mirrored = 2 * CROWN - 1 - stretch;
+        for (int step = 0; step < steps[stretch]; ++step) {
+            const float t = static_cast<float>(step) / steps[stretch];
+            curve.push_back(side * CurvePoint(knots[stretch], knots[stretch + 1], t));
+            fallingFlank.push_back(side * CurvePoint(knots[mirrored], knots[mirrored + 1], 1 - t));
         }
     }
-    curve.emplace_back(1, 0);
+    curve.push_back(side * knots[CROWN].point);
+    curve.insert(curve.end(), fallingFlank.rbegin(), fallingFlank.rend());
     return curve;
 }
 

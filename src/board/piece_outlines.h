@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <compare>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct PieceShapeID {
     int row = 1;     // The base's row digit, 1 to 5.
     int column = 1;  // The base's column digit, 1 to 5.
     int type = 0;    // The edge type: TL, T, TR, L, C, R, BL, B, BR count from 0.
+
+    auto operator<=>(const PieceShapeID&) const = default;
 };
 
 // All 225 shapes, by row, then column, then type.

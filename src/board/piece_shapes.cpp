@@ -7,12 +7,11 @@
 #include <limits>
 #include <map>
 #include <numeric>
-#include <tuple>
 
 namespace {
 
-constexpr float BEVEL_WIDTH = 0.012f;  // In cells.
-constexpr float BEVEL_DEPTH = 0.12f * PIECE_MESH_HEIGHT;
+constexpr float BEVEL_WIDTH = 0.022f;  // In cells.
+constexpr float BEVEL_DEPTH = 0.07f * PIECE_MESH_HEIGHT;
 constexpr glm::vec2 CARDBOARD_UV{0, 0};
 constexpr glm::vec3 UP{0, 0, 1};
 constexpr glm::vec2 ATLAS_SHIFT{0.0075f, -0.0075f};  // In atlas cells.
@@ -27,8 +26,8 @@ struct Level {
 // In the order of PieceDetail.
 constexpr Level LEVELS[] = {{FINE_OUTLINE, true, true, 72},
                             {{2, 2, 2, 3}, false, true, 28},
-                            {{1, 2, 1, 3}, false, false, 15},
-                            {{1, 1, 1, 1}, false, false, 0}};
+                            {{1, 2, 1, 3}, false, false, 13},
+                            {{1, 0, 1, 1}, false, false, 0}};
 
 float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
 
@@ -117,11 +116,27 @@ Mesh MakeMesh(PieceShapeID shape, const Level& level) {
     return mesh;
 }
 
+// Only the part of the face around the outline is drawn, since every cut-away pixel costs as much as a shown one.
+Mesh MakeFlatMesh(PieceShapeID shape) {
+    constexpr float FRINGE = 0.02f;  // In cells.
+    Bounds used;
+    for (glm::vec2 point : PieceOutline(shape)) used.Include({point, 0});
+    const glm::vec2 low = used.min - FRINGE;
+    const glm::vec2 high = used.max + FRINGE;
+    Mesh quad;
+    for (glm::vec2 corner : Outline{low, {high.x, low.y}, high, {low.x, high.y}}) {
+        quad.vertices.push_back(PictureVertex(corner, 0));
+    }
+    quad.AddQuad(0, 1, 2, 3);
+    quad.RecalculateBounds();
+    return quad;
+}
+
 }  // namespace
 
 std::shared_ptr<const Mesh> PieceMesh(PieceShapeID shape, PieceDetail detail) {
-    static std::map<std::tuple<int, int, int, PieceDetail>, std::shared_ptr<const Mesh>> meshes;
-    auto& kept = meshes[{shape.row, shape.column, shape.type, detail}];
+    static std::map<std::pair<PieceShapeID, PieceDetail>, std::shared_ptr<const Mesh>> meshes;
+    auto& kept = meshes[{shape, detail}];
     if (!kept) {
         const int level = static_cast<int>(detail);
         Mesh mesh = MakeMesh(shape, LEVELS[level]);
@@ -131,20 +146,11 @@ std::shared_ptr<const Mesh> PieceMesh(PieceShapeID shape, PieceDetail detail) {
     return kept;
 }
 
-std::shared_ptr<const Mesh> FlatPieceMesh() {
-    static const auto mesh = [] {
-        // No tab reaches the rest of the face, so it is not drawn.
-        constexpr float LOW = -MAX_TAB_REACH;
-        constexpr float HIGH = 1 + MAX_TAB_REACH;
-        Mesh quad;
-        for (glm::vec2 corner : Outline{{LOW, LOW}, {HIGH, LOW}, {HIGH, HIGH}, {LOW, HIGH}}) {
-            quad.vertices.push_back(PictureVertex(corner, 0));
-        }
-        quad.AddQuad(0, 1, 2, 3);
-        quad.RecalculateBounds();
-        return std::make_shared<const Mesh>(std::move(quad));
-    }();
-    return mesh;
+std::shared_ptr<const Mesh> FlatPieceMesh(PieceShapeID shape) {
+    static std::map<PieceShapeID, std::shared_ptr<const Mesh>> meshes;
+    auto& kept = meshes[shape];
+    if (!kept) kept = std::make_shared<const Mesh>(MakeFlatMesh(shape));
+    return kept;
 }
 
 glm::vec2 FacePoint(glm::vec2 cellPoint) { return (cellPoint + FACE_MARGIN) / FACE_SIZE; }

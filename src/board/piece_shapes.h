@@ -22,7 +22,7 @@ enum class PieceDetail { Full, Medium, Low, Distant };
 std::shared_ptr<const Mesh> PieceMesh(PieceShapeID shape, PieceDetail detail = PieceDetail::Full);
 
 // One quad at z = 0 in the same space as the solid meshes; its outline comes from the atlas.
-std::shared_ptr<const Mesh> FlatPieceMesh();
+std::shared_ptr<const Mesh> FlatPieceMesh(PieceShapeID shape);
 
 // From cell coordinates to the face's.
 glm::vec2 FacePoint(glm::vec2 cellPoint);

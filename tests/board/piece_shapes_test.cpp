@@ -57,7 +57,7 @@ TEST(PieceShapes, CoverASolvedBoardExactlyOnce) {
 TEST(PieceShapes, CarryThePictureOnAcrossEverySeam) {
     for (int y = 1; y <= BOARD.y; ++y) {
         for (int x = 1; x <= BOARD.x; ++x) {
-            for (const auto& mesh : {PieceMesh(ShapeOf({x, y})), FlatPieceMesh()}) {
+            for (const auto& mesh : {PieceMesh(ShapeOf({x, y})), FlatPieceMesh(ShapeOf({x, y}))}) {
                 for (const Vertex& vertex : mesh->vertices) {
                     const bool isWall = vertex.normal.z == 0;
                     ASSERT_EQ(vertex.uv == glm::vec2(0), isWall);

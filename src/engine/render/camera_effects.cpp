@@ -7,7 +7,7 @@ namespace {
 
 constexpr float OCCLUSION_REACH = 2.2f;  // In relief heights.
 constexpr float MIN_OCCLUSION_PIXELS = 3;
-constexpr float VIGNETTE_STRENGTH = 0.42f;
+constexpr float VIGNETTE_STRENGTH = 0.34f;
 // Blur is measured in heights of the screen, so that it looks the same at any resolution.
 constexpr float DEFOCUS_PER_FOCAL_LENGTH = 0.24f;
 constexpr float SHUTTER_SHARE = 0.3f;
@@ -75,13 +75,7 @@ const RenderTarget& CameraEffects::SmoothEdges(Programs& programs) {
 
 const RenderTarget& CameraEffects::AverageHeights(const View& view, Programs& programs) {
     const float pixels = OCCLUSION_REACH * view.lighting.reliefHeight * view.pixelsPerUnit;
-    const glm::vec2 reach = std::max(pixels, MIN_OCCLUSION_PIXELS) / glm::vec2(view.size);
-    const auto blur = [&](const RenderTarget& from, const RenderTarget& into, glm::vec2 along) {
-        into.Bind();
-        programs.UseFilter("height_blur.frag").Set("source", from.Color()).Set("reach", reach * along).FillViewport();
-    };
-    blur(scene, Sized(heightsAcross, 2), {1, 0});
-    blur(*heightsAcross, Sized(heights, 2), {0, 1});
+    programs.BlurAlpha(scene, Sized(heightsAcross, 2), Sized(heights, 2), std::max(pixels, MIN_OCCLUSION_PIXELS));
     return *heights;
 }
 

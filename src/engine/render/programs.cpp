@@ -109,3 +109,16 @@ Program& Programs::UseFilter(const QByteArray& fragmentShader, const QByteArrayL
     GL().glBindVertexArray(noVertices);
     return Use("filter.vert", fragmentShader, switches);
 }
+
+void Programs::BlurAlpha(const RenderTarget& source, const RenderTarget& halfway, const RenderTarget& result,
+                         float reach) {
+    const auto blur = [&](const RenderTarget& from, const RenderTarget& into, glm::vec2 pixels) {
+        into.Bind();
+        UseFilter("alpha_blur.frag")
+            .Set("source", from.Color())
+            .Set("reach", pixels / glm::vec2(source.Size()))
+            .FillViewport();
+    };
+    blur(source, halfway, {reach, 0});
+    blur(halfway, result, {0, reach});
+}

@@ -43,6 +43,9 @@ public:
     // A program that computes each pixel of the viewport from textures.
     Program& UseFilter(const QByteArray& fragmentShader, const QByteArrayList& switches = {});
 
+    // Blurs the alpha of `source` across into `halfway`, then upwards into `result`. `reach` is in the source's pixels.
+    void BlurAlpha(const RenderTarget& source, const RenderTarget& halfway, const RenderTarget& result, float reach);
+
 private:
     std::map<QByteArray, Program> programs;
     VertexArray noVertices;

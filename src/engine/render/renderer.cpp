@@ -3,6 +3,9 @@
 namespace {
 
 constexpr glm::vec3 BACKGROUND{0.11f, 0.094f, 0.082f};
+// A software renderer prepares triangles on one thread and fills them on the others. Flushing lets both work at once.
+constexpr size_t TRIANGLES_PER_FLUSH = 8000;
+constexpr size_t TRIANGLES_PER_INSTANCE = 10;  // What starting an instance costs.
 
 // Every pass starts from this state and returns to it.
 void ResetState() {
@@ -58,11 +61,17 @@ void Renderer::DrawScene(const View& view, const std::vector<DrawItem>& items) {
     gl.glEnable(GL_CULL_FACE);
     gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     const Batch* previous = nullptr;
+    size_t waitingTriangles = 0;
     for (const Batch& batch : MakeBatches(items, view.clipFromWorld, view.pixelsPerUnit)) {
         if (batch.translucent) gl.glEnable(GL_BLEND);
         if (!previous || previous->material != batch.material || batch.translucent) UseMaterial(batch, view);
         assets->Draw(batch);
         previous = &batch;
+        waitingTriangles += batch.instances.size() * (batch.mesh->indices.size() / 3 + TRIANGLES_PER_INSTANCE);
+        if (waitingTriangles > TRIANGLES_PER_FLUSH && IsSoftwareRenderer()) {
+            gl.glFlush();
+            waitingTriangles = 0;
+        }
     }
     ResetState();
     if (targets->multiSampled) targets->multiSampled->ResolveInto(targets->scene);
@@ -74,7 +83,7 @@ void Renderer::UseMaterial(const Batch& batch, const View& view) {
     if (material.relief) switches << "RELIEF";
     if (material.cutOut) switches << "CUT_OUT";
     if (batch.translucent) switches << "TRANSLUCENT";
-    if (shadows) switches << "SHADOWS";
+    if (shadows) switches << "FINE";
 
     // Uploading binds the texture, so it must not come between two of the program's own bindings.
     const Texture& picture = assets->Picture(material);

@@ -7,7 +7,12 @@
 namespace {
 
 constexpr float TALLEST_CASTER = 16;
-constexpr int BLUR_REACH = 2;  // In texels.
+// Shadows of what is aloft spread this far, in world units and at most in texels, and are blurred at a lower
+// resolution.
+constexpr float PENUMBRA = 0.04f;
+constexpr float MAX_PENUMBRA_TEXELS = 20;
+constexpr int PENUMBRA_DIVISOR = 4;
+constexpr float BLUR_REACH = MAX_PENUMBRA_TEXELS + 3 * PENUMBRA_DIVISOR;
 // A stable fit moves in steps of this share of the map, and grows in steps of this factor.
 constexpr int STEPS_PER_MAP = 8;
 constexpr float GROWTH_STEP = 1.25f;
@@ -80,6 +85,8 @@ void ShadowMap::Update(const View& view, const GraphicsSettings& settings, const
     if (const Coverage fit = Coverage::Fit(view, settings); fit != coverage) {
         if (fit.texels != coverage.texels) {
             sharp.emplace(fit.texels);
+            aloftAcross.emplace(fit.texels / PENUMBRA_DIVISOR);
+            aloft.emplace(fit.texels / PENUMBRA_DIVISOR);
             blurred.emplace(fit.texels);
         }
         coverage = fit;
@@ -90,37 +97,47 @@ void ShadowMap::Update(const View& view, const GraphicsSettings& settings, const
             const glm::vec2 texels = coverage.texels;
             return glm::ivec2(glm::clamp((point + 1.0f) / 2.0f * texels + margin, glm::vec2(0), texels));
         };
-        Redraw(texel(clip.min, -BLUR_REACH - 1), texel(clip.max, BLUR_REACH + 2), view, assets, programs);
+        Redraw(texel(clip.min, -BLUR_REACH), texel(clip.max, BLUR_REACH), view, assets, programs);
     }
 }
 
 void ShadowMap::Redraw(glm::ivec2 first, glm::ivec2 last, const View& view, GpuAssets& assets, Programs& programs) {
     if (first.x >= last.x || first.y >= last.y) return;
-    auto& gl = GL();
-    gl.glEnable(GL_SCISSOR_TEST);
-    gl.glScissor(first.x, first.y, last.x - first.x, last.y - first.y);
+    const auto scissor = [&](int divisor) {
+        const glm::ivec2 size = last / divisor - first / divisor;
+        GL().glScissor(first.x / divisor, first.y / divisor, size.x, size.y);
+    };
+    GL().glEnable(GL_SCISSOR_TEST);
+    scissor(1);
+    // The blur hides the finer half of a caster's detail.
+    DrawCasters(MakeBatches(casters, coverage.ClipFromWorld(first, last), 0.5f / coverage.texelSize), view, assets,
+                programs);
+    scissor(PENUMBRA_DIVISOR);
+    programs.BlurAlpha(*sharp, *aloftAcross, *aloft, std::min(PENUMBRA / coverage.texelSize, MAX_PENUMBRA_TEXELS));
+    scissor(1);
+    blurred->Bind();
+    programs.UseFilter("shadow_blur.frag").Set("source", sharp->Color()).Set("aloft", aloft->Color()).FillViewport();
+    GL().glDisable(GL_SCISSOR_TEST);
+}
 
+void ShadowMap::DrawCasters(const std::vector<Batch>& batches, const View& view, GpuAssets& assets,
+                            Programs& programs) {
+    auto& gl = GL();
     sharp->Bind();
     gl.glClearColor(0, 0, 0, 0);
     gl.glClear(GL_COLOR_BUFFER_BIT);
     gl.glEnable(GL_BLEND);
     gl.glBlendEquation(GL_MAX);
-    // The blur hides the finer half of a caster's detail.
-    const float pixelsPerUnit = 0.5f / coverage.texelSize;
-    for (const Batch& batch : MakeBatches(casters, coverage.ClipFromWorld(first, last), pixelsPerUnit)) {
-        const bool cutOut = batch.material->cutOut;
-        Program& program =
-            programs.Use("caster.vert", "caster.frag", cutOut ? QByteArrayList{"CUT_OUT"} : QByteArrayList{});
-        if (cutOut) program.Set("relief", assets.Relief(*batch.material));
+    for (const Batch& batch : batches) {
+        QByteArrayList switches;
+        if (batch.material->cutOut) switches << "CUT_OUT";
+        Program& program = programs.Use("caster.vert", "caster.frag", switches);
+        if (batch.material->cutOut) program.Set("relief", assets.Relief(*batch.material));
         view.DescribeHeights(program.Set("clipFromWorld", coverage.ClipFromWorld({0, 0}, coverage.texels)));
         assets.Draw(batch);
     }
     gl.glBlendEquation(GL_FUNC_ADD);
     gl.glDisable(GL_BLEND);
-
-    blurred->Bind();
-    programs.UseFilter("shadow_blur.frag").Set("source", sharp->Color()).FillViewport();
-    gl.glDisable(GL_SCISSOR_TEST);
 }
 
 void ShadowMap::Describe(Program& program) const {

@@ -33,10 +33,12 @@ private:
         bool operator==(const Coverage&) const = default;
     };
 
+    void DrawCasters(const std::vector<Batch>& batches, const View& view, GpuAssets& assets, Programs& programs);
     void Redraw(glm::ivec2 first, glm::ivec2 last, const View& view, GpuAssets& assets, Programs& programs);
 
     Coverage coverage;
     std::vector<DrawItem> casters;
     std::optional<RenderTarget> sharp;
+    std::optional<RenderTarget> aloftAcross, aloft;
     std::optional<RenderTarget> blurred;
 };

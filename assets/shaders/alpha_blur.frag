@@ -1,4 +1,4 @@
-// One direction of the blur that gives the mean height around each pixel.
+// One direction of a Gaussian blur of the alpha channel.
 uniform sampler2D source;
 uniform vec2 reach;
 in vec2 uv;
