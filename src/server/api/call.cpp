@@ -1,0 +1,80 @@
+#include "server/api/call.h"
+
+#include "server/gate.h"
+#include "server/secrets.h"
+#include "server/text.h"
+#include "wire/numbers.h"
+
+namespace server {
+namespace {
+
+// The app sends at most 2000 x 2000.
+constexpr int64_t MAX_UPLOADED_PIXELS = 25'000'000;
+constexpr int PARALLEL_DECODES = 2;
+
+Gate decoding(PARALLEL_DECODES);
+
+}  // namespace
+
+std::string_view Call::Bytes(std::string_view name) const {
+    const auto found = request.fields.find(name);
+    return found == request.fields.end() ? std::string_view("") : found->second;
+}
+
+int Call::Int(std::string_view name, int lowest, int highest) const {
+    const int number = Found(ParseInt(Bytes(name)), BAD_REQUEST);
+    Require(number >= lowest && number <= highest, BAD_REQUEST);
+    return number;
+}
+
+double Call::Decimal(std::string_view name, double lowest, double highest) const {
+    const double number = Found(ParseDecimal(Bytes(name)), BAD_REQUEST);
+    Require(number >= lowest && number <= highest, BAD_REQUEST);
+    return number;
+}
+
+std::string Call::Text(std::string_view name, size_t minCharacters, size_t maxCharacters) const {
+    const std::string_view text = Bytes(name);
+    Require(request.fields.contains(name) && IsText(text), BAD_REQUEST);
+    const size_t length = CountCharacters(text);
+    Require(length >= minCharacters && length <= maxCharacters, BAD_REQUEST);
+    return std::string(text);
+}
+
+std::string Call::EmailAddress(std::string_view name) const {
+    const std::string_view address = Bytes(name);
+    Require(IsText(address) && IsEmailAddress(address), "invalid_email");
+    return std::string(address);
+}
+
+Picture Call::UploadedPicture() {
+    return WithoutStore([this] {
+        const std::scoped_lock turn(decoding);
+        return Found(PreparePicture(Bytes("imageUpload"), MAX_UPLOADED_PIXELS), "invalid_image");
+    });
+}
+
+void Call::Identify(std::string_view deviceField) {
+    device = Fingerprint(Bytes(deviceField));
+    account = Fingerprint(Bytes("account_id"));
+    const int deviceOwner = Found(Db().DeviceOwner(device), "user_not_found");
+    user = Db().FindUser(Db().AccountOwner(account).value_or(deviceOwner)).value();
+}
+
+Transaction& Call::Db() { return transaction ? *transaction : transaction.emplace(services.store); }
+
+void Call::Commit() {
+    if (transaction) transaction->Commit();
+    transaction.reset();
+}
+
+void Call::AllowGuess() const { Require(!services.throttle.IsLockedOut(request.address, Now()), "too_many_attempts"); }
+
+void Call::RequireRightGuess(bool right, const char* code) const {
+    // Asked again, so that guesses made side by side gain nothing.
+    AllowGuess();
+    if (!right) services.throttle.RecordWrongGuess(request.address, Now());
+    Require(right, code);
+}
+
+}  // namespace server

@@ -1,0 +1,207 @@
+#include "server/api/http_server.h"
+
+#include <httplib.h>
+
+#include <QUrl>
+#include <cstring>
+
+#include "server/api/endpoints.h"
+#include "server/api/router.h"
+#include "server/files.h"
+#include "server/log.h"
+
+namespace server {
+namespace {
+
+// Every open connection holds a thread, even an idle one. So there are many threads and little patience.
+constexpr size_t THREADS = 128;
+constexpr time_t SECONDS_TO_BEGIN_REQUEST = 3;
+constexpr time_t SECONDS_OF_STALL = 10;
+constexpr size_t MAX_FIELDS = 32;
+
+enum Status {
+    OK = 200,
+    BAD_SYNTAX = 400,
+    NOT_FOUND = 404,
+    METHOD_NOT_ALLOWED = 405,
+    LENGTH_REQUIRED = 411,
+    PAYLOAD_TOO_LARGE = 413,
+    UNSUPPORTED_MEDIA_TYPE = 415,
+    INTERNAL_ERROR = 500,
+};
+
+constexpr const char* ENDPOINT_PATH = R"(/script/([a-z_]{1,40})\.php)";
+
+void Send(httplib::Response& response, const Reply& reply) {
+    response.status = reply.status;
+    // With the charset named, the library does not compress the body, which takes it longer than sending does.
+    response.set_content(reply.json, "application/json; charset=utf-8");
+}
+
+// The library holds no limit for a body that is chunked, compressed or of unknown length.
+Status Screen(const httplib::Request& request) {
+    if (request.method != "GET" && request.method != "POST") return METHOD_NOT_ALLOWED;
+    if (request.has_header("Content-Encoding")) return UNSUPPORTED_MEDIA_TYPE;
+    if (request.has_header("Transfer-Encoding")) return LENGTH_REQUIRED;
+    return request.method == "POST" && !request.has_header("Content-Length") ? LENGTH_REQUIRED : OK;
+}
+
+bool ReadMultipart(const httplib::ContentReader& reader, Request& request) {
+    std::string* field = nullptr;
+    return reader(
+        [&](const httplib::MultipartFormData& part) {
+            field = &(request.fields[part.name] = "");
+            return request.fields.size() <= MAX_FIELDS;
+        },
+        [&](const char* data, size_t size) {
+            if (field) field->append(data, size);
+            return field != nullptr;
+        });
+}
+
+bool ReadForm(const httplib::ContentReader& reader, Request& request) {
+    std::string body;
+    const bool complete = reader([&](const char* data, size_t size) {
+        body.append(data, size);
+        return true;
+    });
+    if (!complete || static_cast<size_t>(std::ranges::count(body, '&')) >= MAX_FIELDS) return false;
+    httplib::Params fields;
+    httplib::detail::parse_query_text(body, fields);
+    request.fields.insert(fields.begin(), fields.end());
+    return true;
+}
+
+QUrl ServiceUrl(const ServeOptions& options, const std::string& host, int port) {
+    QUrl url;
+    url.setScheme(options.tlsCertificate.empty() ? "http" : "https");
+    url.setHost(QString::fromStdString(host));
+    url.setPort(port);
+    url.setPath("/");
+    return url;
+}
+
+QUrl UrlAsClientSeesIt(const httplib::Request& request, const ServeOptions& options) {
+    if (!options.publicUrl.empty()) {
+        return QString::fromStdString(options.publicUrl.ends_with('/') ? options.publicUrl : options.publicUrl + '/');
+    }
+    const QUrl named("//" + QString::fromStdString(request.get_header_value("Host")), QUrl::StrictMode);
+    return named.isValid() && !named.host().isEmpty() ? ServiceUrl(options, named.host().toStdString(), named.port())
+                                                      : ServiceUrl(options, request.local_addr, request.local_port);
+}
+
+Request Translate(const httplib::Request& request, const ServeOptions& options) {
+    const QUrl url = UrlAsClientSeesIt(request, options);
+    return {.fields = {request.params.begin(), request.params.end()},
+            .address = request.remote_addr,
+            .baseUrl = url.toEncoded().toStdString(),
+            .host = url.host().toStdString()};
+}
+
+void RouteEndpoints(httplib::Server& http, Services& services, const ServeOptions& options) {
+    http.Get(ENDPOINT_PATH, [&services, options](const httplib::Request& get, httplib::Response& response) {
+        Send(response, Answer(services, get.matches[1].str(), Translate(get, options)));
+    });
+    http.Post(ENDPOINT_PATH, [&services, options](const httplib::Request& post, httplib::Response& response,
+                                                  const httplib::ContentReader& reader) {
+        const std::string endpoint = post.matches[1];
+        if (post.get_header_value<uint64_t>("Content-Length") > MaxBodyBytes(endpoint)) {
+            return Send(response, RefusalReply(PAYLOAD_TOO_LARGE, "too_large"));
+        }
+        Request request = Translate(post, options);
+        const bool read = post.is_multipart_form_data() ? ReadMultipart(reader, request) : ReadForm(reader, request);
+        Send(response, read ? Answer(services, endpoint, request) : RefusalReply(BAD_SYNTAX, BAD_REQUEST));
+    });
+}
+
+void RouteFiles(httplib::Server& http, Services& services) {
+    http.Get(R"(/ranks\.json)", [&services](const httplib::Request&, httplib::Response& response) {
+        Transaction db(services.store);
+        Send(response, {OK, Ranks(db).Text()});
+    });
+    for (const std::string_view directory : {IMAGES_DIRECTORY, THUMBNAILS_DIRECTORY, LOBBY_DIRECTORY}) {
+        // The pattern is all that stands between a request and the file system.
+        http.Get('/' + std::string(directory) + R"(/([0-9a-f]{1,32}\.jpg))",
+                 [path = services.dataDirectory / directory](const httplib::Request& get, httplib::Response& response) {
+                     const auto picture = LoadFile(path / get.matches[1].str());
+                     if (!picture) return Send(response, RefusalReply(NOT_FOUND, "not_found"));
+                     response.set_content(*picture, "image/jpeg");
+                 });
+    }
+}
+
+void SetLimits(httplib::Server& http) {
+    http.new_task_queue = [] { return new httplib::ThreadPool(THREADS); };
+    // One request for each connection, so that the unread body of a refused one is never taken for the next.
+    http.set_keep_alive_max_count(1);
+    http.set_keep_alive_timeout(SECONDS_TO_BEGIN_REQUEST);
+    http.set_read_timeout(SECONDS_OF_STALL);
+    http.set_write_timeout(SECONDS_OF_STALL);
+    http.set_payload_max_length(MAX_PICTURE_BODY_BYTES);
+    http.set_tcp_nodelay(true);
+    http.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        // The library would build a copy of the body for every range named, and the app asks for none.
+        const_cast<httplib::Request&>(request).ranges.clear();
+        const Status status = Screen(request);
+        if (status == OK) return httplib::Server::HandlerResponse::Unhandled;
+        Send(response, RefusalReply(status, BAD_REQUEST));
+        return httplib::Server::HandlerResponse::Handled;
+    });
+}
+
+void ReportFailure(const httplib::Request& request, httplib::Response& response, std::exception_ptr failure) try {
+    std::rethrow_exception(failure);
+} catch (const std::exception& error) {
+    Log(request.path, " failed: ", error.what());
+    Send(response, RefusalReply(INTERNAL_ERROR, "server_error"));
+}
+
+std::unique_ptr<httplib::Server> MakeServer(const ServeOptions& options) {
+    if (options.tlsCertificate.empty()) return std::make_unique<httplib::Server>();
+    auto https = std::make_unique<httplib::SSLServer>(options.tlsCertificate.c_str(), options.tlsKey.c_str());
+    if (!https->is_valid()) throw std::runtime_error("cannot use the TLS certificate " + options.tlsCertificate);
+    return https;
+}
+
+}  // namespace
+
+HttpServer::HttpServer(Services& services, const ServeOptions& options) : http(MakeServer(options)) {
+    SetLimits(*http);
+    RouteEndpoints(*http, services, options);
+    RouteFiles(*http, services);
+    http->set_exception_handler(ReportFailure);
+    Listen(options);
+}
+
+HttpServer::~HttpServer() {
+    http->stop();
+    if (acceptingThread.joinable()) acceptingThread.join();
+}
+
+void HttpServer::Listen(const ServeOptions& options) {
+    int listener = -1;
+    // The library's own choice, SO_REUSEPORT, would let two servers share the port in silence.
+    http->set_socket_options([&listener](int socket) {
+        const int on = 1;
+        setsockopt(listener = socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    });
+    const int port = options.httpPort == 0                                  ? http->bind_to_any_port(options.listen)
+                     : http->bind_to_port(options.listen, options.httpPort) ? options.httpPort
+                                                                            : -1;
+    if (port < 0) {
+        throw std::runtime_error("cannot listen on HTTP port " + std::to_string(options.httpPort) + ": " +
+                                 std::strerror(errno));
+    }
+    http->set_socket_options(nullptr);
+    // The library lets five connections wait, which one page of thumbnails exceeds.
+    ::listen(listener, SOMAXCONN);
+    localUrl = ServiceUrl(options, options.listen, port).toString().toStdString();
+}
+
+void HttpServer::Start() {
+    acceptingThread = std::thread([this] { http->listen_after_bind(); });
+    // Until then stop() would do nothing.
+    while (!http->is_running()) std::this_thread::yield();
+}
+
+}  // namespace server

@@ -1,0 +1,32 @@
+#include "server/files.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
+#include <stdexcept>
+
+#include "server/secrets.h"
+
+namespace server {
+
+std::optional<std::string> LoadFile(const std::filesystem::path& path) {
+    QFile file(path);
+    if (!file.open(QFile::ReadOnly)) return std::nullopt;
+    return file.readAll().toStdString();
+}
+
+void SaveFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QFile::WriteOnly) || file.write(bytes.data(), std::ssize(bytes)) < 0 || !file.commit()) {
+        throw std::runtime_error("cannot write " + path.string() + ": " + file.errorString().toStdString());
+    }
+}
+
+void SaveDatedFile(const std::filesystem::path& directory, std::string_view extension, std::string_view bytes) {
+    constexpr size_t SUFFIX_LENGTH = 6;
+    const std::string time = QDateTime::currentDateTimeUtc().toString("yyyyMMdd-HHmmss-zzz").toStdString();
+    SaveFile(directory / (time + '-' + RandomCode(SUFFIX_LENGTH) + std::string(extension)), bytes);
+}
+
+}  // namespace server

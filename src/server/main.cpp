@@ -1,0 +1,126 @@
+#include <sodium.h>
+#include <sys/stat.h>
+
+#include <CLI/CLI.hpp>
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QStandardPaths>
+#include <QUrl>
+#include <csignal>
+
+#include "server/library.h"
+#include "server/log.h"
+#include "server/serve.h"
+
+namespace server {
+namespace {
+
+struct ImportOptions {
+    std::string directory;
+    std::string artist;
+    std::vector<std::string> tags;
+};
+
+std::filesystem::path DefaultDataDirectory() {
+    return (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/interlock-server").toStdString();
+}
+
+std::string CheckPublicUrl(const std::string& text) {
+    const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
+    const bool usable = url.isValid() && !url.host().isEmpty() && (url.scheme() == "http" || url.scheme() == "https");
+    return usable ? "" : "needs an http or https address";
+}
+
+void DescribeServing(CLI::App& cli, ServeOptions& options) {
+    cli.add_option("--data-dir", options.dataDirectory, "Where everything is kept")->capture_default_str();
+    cli.add_option("--listen", options.listen, "IP address to listen on; 0.0.0.0 for all")->capture_default_str();
+    cli.add_option("--http-port", options.httpPort, "TCP; 0 for any free port")->capture_default_str();
+    cli.add_option("--game-port", options.gamePort, "TCP; 0 for any free port")->capture_default_str();
+    cli.add_option("--voice-port", options.voicePort, "UDP; 0 for any free port")->capture_default_str();
+    cli.add_option("--public-url", options.publicUrl, "The address that players use")->check(CheckPublicUrl);
+    auto* certificate = cli.add_option("--tls-cert", options.tlsCertificate, "Serve HTTPS with this PEM certificate");
+    auto* key = cli.add_option("--tls-key", options.tlsKey, "The certificate's PEM key");
+    certificate->needs(key);
+    key->needs(certificate);
+    cli.add_option("--sendmail", options.sendmail, "Program that sends mail; without it mail goes to outbox/");
+    cli.add_option("--relay-rate", options.relayRate, "Commands a second for each link; 0 for no limit")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    cli.add_option("--library", options.library, "Manifest of the pictures that fill an empty library");
+}
+
+CLI::App* DescribeImport(CLI::App& cli, ImportOptions& options) {
+    auto* command = cli.add_subcommand("import", "Add a directory's JPEG and PNG pictures to the library");
+    command->add_option("DIR", options.directory)->required()->check(CLI::ExistingDirectory);
+    command->add_option("--artist", options.artist, "Who made them");
+    command->add_option("--tags", options.tags, "Comma-separated")->delimiter(',')->allow_extra_args(false);
+    return command;
+}
+
+CLI::App* DescribeGrant(CLI::App& cli, std::string& username) {
+    auto* command = cli.add_subcommand("grant", "Give a user a right");
+    command->add_option("USERNAME", username)->required();
+    command->add_option("RIGHT")->required()->check(CLI::IsMember({"admin"}));
+    return command;
+}
+
+void Import(const std::filesystem::path& dataDirectory, const ImportOptions& options) {
+    Store store(dataDirectory);
+    const auto result =
+        ImportPictures(store, dataDirectory, ListPictures(options.directory, options.artist, options.tags));
+    std::cout << "pictures added: " << result.added << '\n';
+    if (result.unreadable > 0) throw std::runtime_error("some pictures could not be read");
+}
+
+void GrantAdmin(const std::filesystem::path& dataDirectory, const std::string& username) {
+    Store store(dataDirectory);
+    Transaction db(store);
+    auto user = db.FindUserByName(username);
+    if (!user) throw std::runtime_error("there is no user named " + username);
+    user->admin = true;
+    db.UpdateUser(*user);
+    db.Commit();
+    std::cout << user->username << " is now an admin\n";
+}
+
+void PrepareProcess(const std::filesystem::path& dataDirectory) {
+    if (sodium_init() < 0) throw std::runtime_error("there is no source of random numbers");
+    std::signal(SIGPIPE, SIG_IGN);
+    // PreparePicture has its own limit.
+    QImageReader::setAllocationLimit(0);
+    umask(S_IRWXG | S_IRWXO);
+    std::filesystem::create_directories(dataDirectory);
+}
+
+}  // namespace
+}  // namespace server
+
+int main(int argc, char** argv) {
+    using namespace server;
+
+    ServeOptions options{.dataDirectory = DefaultDataDirectory()};
+    ImportOptions importOptions;
+    std::string username;
+    CLI::App cli("The service behind Interlock: accounts, puzzles, live play and voice.", "interlock-server");
+    cli.set_version_flag("--version", "interlock-server " INTERLOCK_VERSION);
+    cli.fallthrough();
+    DescribeServing(cli, options);
+    const CLI::App* importCommand = DescribeImport(cli, importOptions);
+    const CLI::App* grantCommand = DescribeGrant(cli, username);
+    CLI11_PARSE(cli, argc, argv);
+
+    const QCoreApplication application(argc, argv);
+    try {
+        PrepareProcess(options.dataDirectory);
+        if (importCommand->parsed()) {
+            Import(options.dataDirectory, importOptions);
+        } else if (grantCommand->parsed()) {
+            GrantAdmin(options.dataDirectory, username);
+        } else {
+            Serve(options);
+        }
+    } catch (const std::exception& error) {
+        Log("interlock-server: ", error.what());
+        return EXIT_FAILURE;
+    }
+}

@@ -1,0 +1,30 @@
+// Pictures are decoded and encoded afresh before they are stored, so that the server hands out only JPEG files of
+// its own making: upright, of bounded size, and without the place and time that a camera writes into them.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+// Below the data directory, and below the base URL.
+inline constexpr std::string_view IMAGES_DIRECTORY = "images";
+inline constexpr std::string_view THUMBNAILS_DIRECTORY = "thumbnails";
+inline constexpr std::string_view LOBBY_DIRECTORY = "lobby";
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::string image;
+    std::string thumbnail;
+};
+
+// Gives nothing for what is no PNG or JPEG file, or declares more than maxPixels.
+std::optional<Picture> PreparePicture(std::string_view file, int64_t maxPixels);
+
+void SavePuzzlePicture(const std::filesystem::path& dataDirectory, int puzzleID, const Picture& picture);
+void DeletePuzzlePicture(const std::filesystem::path& dataDirectory, int puzzleID);
+
+}  // namespace server

@@ -1,0 +1,41 @@
+// A strict reader for the only shape of JSON that apps send on the game link: one object of strings, numbers, flags
+// and lists of those, with an optional trailing comma.
+//
+// The relay reads two such texts for every move, and passes one of them on as it is. Unlike Json, this reader builds
+// no document, and it accepts nothing that a recipient could read differently from the server.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+class FlatJson {
+public:
+    // The text must outlive this object. One that is not of the shape above has no fields.
+    explicit FlatJson(std::string_view text);
+
+    // The value as it is written. Empty if the key is missing or occurs twice.
+    std::string_view Raw(std::string_view key) const;
+    // A whole number, bare or in quotes.
+    std::optional<int> Int(std::string_view key) const;
+    // A string with its escapes resolved; empty for anything else.
+    std::string String(std::string_view key) const;
+    // The text under "command", in which escapes are left alone so that they match no name.
+    std::string_view Name() const;
+
+private:
+    static constexpr size_t MAX_FIELDS = 24;
+
+    struct Field {
+        std::string_view key;
+        std::string_view value;
+    };
+
+    std::array<Field, MAX_FIELDS> fields;
+    size_t count = 0;
+};
+
+}  // namespace server

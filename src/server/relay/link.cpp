@@ -1,0 +1,145 @@
+#include "server/relay/link.h"
+
+#include <asio/post.hpp>
+#include <asio/write.hpp>
+
+#include "wire/framing.h"
+
+namespace server {
+namespace {
+
+// How long an app has to read its last messages and hang up.
+constexpr std::chrono::seconds CLOSING_TIME(2);
+
+}  // namespace
+
+Link::Link(asio::ip::tcp::socket connection, const LinkLimits& limits)
+    : socket(std::move(connection)),
+      limits(limits),
+      allowance(limits.commandBurst),
+      allowanceTimer(socket.get_executor()),
+      deadlineTimer(socket.get_executor()) {
+    std::error_code ignored;
+    socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+}
+
+void Link::Start(std::function<void(std::string_view)> commandHandler, std::function<void()> closeHandler) {
+    onCommand = std::move(commandHandler);
+    onClosed = std::move(closeHandler);
+    SetDeadline(limits.timeToConnect);
+    Read();
+}
+
+void Link::Admit() {
+    admitted = true;
+    SetDeadline(limits.silence);
+}
+
+void Link::Resume() {
+    held = false;
+    HandleInput();
+}
+
+void Link::Read() {
+    if (reading || state == State::Closed) return;
+    reading = true;
+    socket.async_read_some(asio::buffer(chunk), [this, self = shared_from_this()](std::error_code error, size_t size) {
+        reading = false;
+        if (error) return Abort();
+        if (!IsOpen()) return Read();
+        if (admitted) deadline = Clock::now() + limits.silence;
+        input.append(chunk.data(), size);
+        HandleInput();
+    });
+}
+
+void Link::HandleInput() {
+    while (IsOpen() && !held) {
+        const std::string_view rest = std::string_view(input).substr(handledBytes);
+        const size_t end = rest.find(COMMAND_END);
+        std::string_view command = rest.substr(0, end);
+        if (command.size() > limits.commandBytes) return Abort();
+        if (end == rest.npos) {
+            input.erase(0, std::exchange(handledBytes, 0));
+            return Read();
+        }
+        if (!SpendAllowance()) return;
+        handledBytes += end + 1;
+        if (command.starts_with(BYTE_ORDER_MARK)) command.remove_prefix(BYTE_ORDER_MARK.size());
+        onCommand(command);
+    }
+}
+
+// A token bucket. When it is empty the link stops reading, so a hasty sender is slowed down and loses nothing.
+bool Link::SpendAllowance() {
+    if (limits.commandsPerSecond == 0) return true;
+    using Seconds = std::chrono::duration<double>;
+    const auto now = Clock::now();
+    const double earned = Seconds(now - std::exchange(allowanceTime, now)).count() * limits.commandsPerSecond;
+    allowance = std::min<double>(allowance + earned, limits.commandBurst);
+    if (allowance >= 1) {
+        --allowance;
+        return true;
+    }
+    allowanceTimer.expires_after(std::chrono::ceil<Clock::duration>(Seconds(1.0 / limits.commandsPerSecond)));
+    allowanceTimer.async_wait([self = shared_from_this()](std::error_code) { self->HandleInput(); });
+    return false;
+}
+
+void Link::Send(std::string_view message) {
+    if (!IsOpen()) return;
+    if (beingWritten.size() + queued.size() + message.size() > limits.queuedBytes) return Abort();
+    queued.append(message).append(MESSAGE_TRAILER);
+    // Posted, so that everything the present turn of the loop sends goes out in one write.
+    if (!std::exchange(writing, true))
+        asio::post(socket.get_executor(), [self = shared_from_this()] { self->Write(); });
+}
+
+void Link::Write() {
+    beingWritten.clear();
+    writing = !queued.empty();
+    if (!writing) {
+        std::error_code ignored;
+        if (state == State::Closing) socket.shutdown(asio::socket_base::shutdown_send, ignored);
+        return;
+    }
+    beingWritten.swap(queued);
+    asio::async_write(socket, asio::buffer(beingWritten), [self = shared_from_this()](std::error_code error, size_t) {
+        error ? self->Abort() : self->Write();
+    });
+}
+
+// Reading goes on until the app hangs up: closing with unread input would reset the connection, and the app could
+// lose the last messages.
+void Link::Close() {
+    if (!IsOpen()) return;
+    state = State::Closing;
+    SetDeadline(CLOSING_TIME);
+    if (!writing) Write();
+    Read();
+}
+
+void Link::SetDeadline(Clock::duration fromNow) {
+    deadline = Clock::now() + fromNow;
+    WatchDeadline();
+}
+
+// A read only moves the deadline; the timer catches up with it when it fires.
+void Link::WatchDeadline() {
+    deadlineTimer.expires_at(deadline);
+    deadlineTimer.async_wait([this, self = shared_from_this()](std::error_code cancelled) {
+        if (cancelled || state == State::Closed) return;
+        Clock::now() < deadline ? WatchDeadline() : Abort();
+    });
+}
+
+void Link::Abort() {
+    if (std::exchange(state, State::Closed) == State::Closed) return;
+    std::error_code ignored;
+    socket.close(ignored);
+    allowanceTimer.cancel();
+    deadlineTimer.cancel();
+    asio::post(socket.get_executor(), std::move(onClosed));
+}
+
+}  // namespace server

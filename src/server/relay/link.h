@@ -1,0 +1,72 @@
+// One app's connection: framing, and the bounds that keep it from harming the others. It knows no command.
+#pragma once
+
+#include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+#include <functional>
+#include <memory>
+
+namespace server {
+
+struct LinkLimits {
+    size_t commandBytes = 64 << 10;
+    size_t queuedBytes = 4 << 20;
+    int commandsPerSecond = 0;  // 0 for no limit
+    int commandBurst = 1000;
+    std::chrono::milliseconds timeToConnect = std::chrono::seconds(10);
+    std::chrono::milliseconds silence = std::chrono::seconds(120);
+};
+
+class Link : public std::enable_shared_from_this<Link> {
+public:
+    Link(asio::ip::tcp::socket socket, const LinkLimits& limits);
+
+    // onClosed comes once, and never from inside a call to this link.
+    void Start(std::function<void(std::string_view)> onCommand, std::function<void()> onClosed);
+    // The app has said who it is: from now on only silence ends the link.
+    void Admit();
+    void Send(std::string_view message);
+    // No command is handed over between these two, which keeps the sender's order while one of them has to wait.
+    void Hold() { held = true; }
+    void Resume();
+    // Delivers what was sent, then closes.
+    void Close();
+    bool IsOpen() const { return state == State::Open; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    enum class State { Open, Closing, Closed };
+
+    void Read();
+    void HandleInput();
+    bool SpendAllowance();
+    void Write();
+    void SetDeadline(Clock::duration fromNow);
+    void WatchDeadline();
+    void Abort();
+
+    asio::ip::tcp::socket socket;
+    const LinkLimits limits;
+    std::function<void(std::string_view)> onCommand;
+    std::function<void()> onClosed;
+    State state = State::Open;
+    bool admitted = false;
+
+    std::array<char, 16 << 10> chunk;
+    std::string input;
+    size_t handledBytes = 0;
+    bool reading = false;
+    bool held = false;
+
+    std::string queued;
+    std::string beingWritten;
+    bool writing = false;
+
+    double allowance;
+    Clock::time_point allowanceTime = Clock::now();
+    asio::steady_timer allowanceTimer;
+    Clock::time_point deadline;
+    asio::steady_timer deadlineTimer;
+};
+
+}  // namespace server

@@ -1,0 +1,39 @@
+#include "server/text.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace server {
+namespace {
+
+constexpr size_t MAX_EMAIL_BYTES = 254;
+
+QString Decode(std::string_view text) { return QString::fromUtf8(text.data(), std::ssize(text)); }
+
+}  // namespace
+
+bool IsText(std::string_view bytes) {
+    return bytes.find('\0') == bytes.npos && QByteArrayView(bytes.data(), std::ssize(bytes)).isValidUtf8();
+}
+
+bool HasControlCharacter(std::string_view text) {
+    const QString decoded = Decode(text);
+    return std::ranges::any_of(decoded, [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+}
+
+size_t CountCharacters(std::string_view text) { return Decode(text).toUcs4().size(); }
+
+std::string Trim(std::string_view text) { return Decode(text).trimmed().toStdString(); }
+
+std::string FoldCase(std::string_view text) {
+    return Decode(text).toCaseFolded().normalized(QString::NormalizationForm_C).toStdString();
+}
+
+bool IsEmailAddress(std::string_view text) {
+    static const QRegularExpression ADDRESS(R"(\A("([^"\\]|\\.)+"|[^\s,;<>@"]+)@[^\s,;<>@"]+\z)");
+    return text.size() <= MAX_EMAIL_BYTES && !HasControlCharacter(text) && ADDRESS.match(Decode(text)).hasMatch();
+}
+
+}  // namespace server
