@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A blocking TCP connection to a loopback port. A wait that lasts a minute throws.
+class RawSocket {
+public:
+    explicit RawSocket(int port);
+    RawSocket(const RawSocket&) = delete;
+    ~RawSocket();
+
+    // False once the other side has closed.
+    bool Write(std::string_view bytes) const;
+    // What comes before the terminator; nothing if the connection ends first.
+    std::optional<std::string> ReadUntil(std::string_view terminator);
+    // Hands the connection over to the caller.
+    int Release();
+
+private:
+    int descriptor;
+    std::string input;
+};

@@ -1,0 +1,62 @@
+// The real interlock-server on free loopback ports, with a temporary data directory and a small generated library.
+// Every call blocks, needs no event loop, and throws if the server does not do its part.
+#pragma once
+
+#include <QProcess>
+#include <QSize>
+#include <QTemporaryDir>
+
+struct ServerSetup {
+    // Puzzle n is "Picture n". Odd ones are 600 x 400, by "Ada", tagged "nature" (tag 1); even ones are 400 x 600, by
+    // "Ben", tagged "art" (tag 2).
+    int pictures = 3;
+    QStringList arguments;
+};
+
+// A colourful PNG file; no two variants are alike.
+QByteArray TestPicture(QSize size, int variant = 0);
+
+class ServerProcess {
+public:
+    explicit ServerProcess(const ServerSetup& setup = {});
+    ~ServerProcess();
+
+    // Ends with a slash.
+    QString Url() const { return url; }
+    int HttpPort() const { return httpPort; }
+    int GamePort() const { return gamePort; }
+    int VoicePort() const { return voicePort; }
+    QString DataDirectory() const { return directory.filePath("data"); }
+    qint64 ProcessID() const { return process.processId(); }
+    // All that the server has printed since it last started.
+    QString Output() const;
+    // The mails in the outbox, and the messages in feedback/, oldest first.
+    QStringList Mails() const { return FilesIn("outbox"); }
+    QStringList Feedback() const { return FilesIn("feedback"); }
+
+    // SIGKILL.
+    void Kill();
+    // SIGTERM. Returns the exit code.
+    int Stop();
+    // After Kill or Stop: the same ports and the same data.
+    void Start();
+
+    struct Outcome {
+        int exitCode;
+        QString output;
+    };
+    // Runs the program a second time on the same data, to its end: Run({"grant", "Ada", "admin"})
+    Outcome Run(const QStringList& arguments) const;
+
+private:
+    void WriteLibrary(int pictures) const;
+    QStringList FilesIn(const QString& folder) const;
+
+    QTemporaryDir directory;
+    QStringList extraArguments;
+    QProcess process;
+    QString url;
+    int httpPort = 0;
+    int gamePort = 0;
+    int voicePort = 0;
+};
