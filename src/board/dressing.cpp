@@ -98,6 +98,12 @@ std::shared_ptr<Material> MakeMatMaterial() {
     return std::make_shared<Material>(Material{.pattern = FeltPattern, .gloss = 0.04f});
 }
 
+std::shared_ptr<const Mesh> MakePictureMesh() {
+    Mesh mesh;
+    AddFace(mesh, {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}, RIGHT, AWAY);
+    return Finish(std::move(mesh));
+}
+
 Bounds BoxBounds() {
     const glm::vec3 size =
         glm::vec3(BOX_TOP_SIZE.width(), BOX_TOP_SIZE.height(), BOX_SIDE_HEIGHT) / PRINT_UNITS_PER_UNIT;

@@ -19,6 +19,9 @@ std::shared_ptr<Material> MakeTableMaterial();
 std::shared_ptr<const Mesh> MakeMatMesh();
 std::shared_ptr<Material> MakeMatMaterial();
 
+// A level unit square around the origin that shows its whole texture.
+std::shared_ptr<const Mesh> MakePictureMesh();
+
 // The box in world units, standing on the middle of its underside. Each face has a mesh and a material of its own.
 enum class BoxFace { Top, Side1, Side2 };
 Bounds BoxBounds();

@@ -70,4 +70,9 @@ float SignedAngle(float degrees) {
 
 float SmoothStep(float t) { return glm::smoothstep(0.0f, 1.0f, t); }
 
+glm::vec3 ClampedLength(glm::vec3 v, float maxLength) {
+    const float length = glm::length(v);
+    return length > maxLength ? v * (maxLength / length) : v;
+}
+
 bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

@@ -57,4 +57,5 @@ float SignedAngle(float degrees);
 // Eases `t`, clamped to [0, 1], in and out.
 float SmoothStep(float t);
 
+glm::vec3 ClampedLength(glm::vec3 v, float maxLength);
 bool IsFinite(glm::vec3 v);

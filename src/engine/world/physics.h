@@ -8,6 +8,7 @@
 
 #include "engine/world/body_grid.h"
 
+// It does not notice a node that others move: release the body again, or lift it.
 class Physics {
 public:
     static constexpr float GRAVITY = 9.81f;
@@ -23,7 +24,7 @@ public:
     void Release(std::span<Body* const> bodies);
     // Like `Release`, but they keep the lowest rank among them, so what lay on any of them stays on top.
     void Join(std::span<Body* const> bodies);
-    // Takes the body, and those that move as one with it, out of the simulation. Only then may its node be moved.
+    // Takes the body, and those that move as one with it, out of the simulation.
     void Lift(Body& body);
 
     // Sets a released body going. Friction starts after `airTime` seconds rather than on contact, so that where a

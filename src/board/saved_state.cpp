@@ -1,0 +1,150 @@
+// The board as JSON. Pieces whose place can be worked out are left out: those that nobody has moved, or, once half the
+// puzzle is done, those that are placed. Positions are written in units of the picture's longer side.
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "board/jigsaw_puzzle.h"
+#include "engine/core/log.h"
+#include "wire/json.h"
+#include "wire/json_writer.h"
+#include "wire/numbers.h"
+
+namespace {
+
+constexpr float DEFAULT_PLACE_SLOP = 0.01f;
+constexpr float DEFAULT_TURN_SLOP = 5;
+constexpr Bounds RESTORED_AREA{{-MAX_BOUND_LIMIT, -MAX_BOUND_LIMIT, 0}, glm::vec3(MAX_BOUND_LIMIT)};
+
+JsonObject WritePose(const Piece& piece) {
+    const glm::vec3 position = piece.LocalPosition() / PUZZLE_WORLD_SCALE;
+    return {{"x", FormatGeneral(position.x)},
+            {"y", FormatGeneral(position.y)},
+            {"z", FormatGeneral(position.z)},
+            {"rot", FormatGeneral(piece.Turn())}};
+}
+
+glm::dvec3 ReadPosition(const Json& entry) {
+    return glm::dvec3(entry["x"].Decimal(), entry["y"].Decimal(), entry["z"].Decimal()) * double{PUZZLE_WORLD_SCALE};
+}
+
+// Returns whether the position could be taken as it stands.
+bool ReadPose(const Json& entry, Piece& piece) {
+    const glm::dvec3 written = ReadPosition(entry);
+    const glm::dvec3 known = glm::mix(written, glm::dvec3(0, 0, RECOVERY_LEVEL), glm::isnan(written));
+    const glm::dvec3 position = glm::clamp(known, glm::dvec3(RESTORED_AREA.min), glm::dvec3(RESTORED_AREA.max));
+    piece.SetLocalPosition(position);
+    piece.SetTurn(static_cast<float>(std::fmod(entry["rot"].Decimal(), 360)));
+    return position == written;
+}
+
+JsonArray WriteOtherMembers(const Piece& first) {
+    JsonArray names;
+    for (const Piece* member : first.Members()) {
+        if (member != &first) names.Add(member->Name());
+    }
+    return names;
+}
+
+}  // namespace
+
+QString JigsawPuzzle::StateToJSON() const {
+    const bool defaultPlaced = 2 * PiecesPlaced() >= PieceCount();
+    JsonObject state{{"width", size.x}, {"height", size.y}, {"scatterType", 0}, {"defaultPlaced", defaultPlaced}};
+    if (scene.boxObject.IsActive()) state.Add("box", WritePose(scene.boxObject));
+
+    std::optional<JsonArray> entries;
+    std::unordered_set<const PieceList*> writtenGroups;
+    for (const Piece* piece : pieces) {
+        if (defaultPlaced ? IsPiecePlaced(piece) : LiesAtDefaultPlace(piece)) continue;
+        JsonObject entry{{"name", piece->Name()}};
+        entry.Append(WritePose(*piece));
+        if (IsPiecePlaced(piece)) entry.Add("p", true);
+        // A group is written once, on the first of its members.
+        if (piece->group && writtenGroups.insert(piece->group.get()).second) {
+            entry.Add("connected", WriteOtherMembers(*piece));
+        }
+        (entries ? *entries : entries.emplace()).Add(entry);
+    }
+    if (entries) state.Add("pieces", *entries);
+    return QString::fromStdString(state.Text());
+}
+
+bool JigsawPuzzle::LiesAtDefaultPlace(const Piece* piece) const {
+    if (!IsLoose(piece) || piece->group) return false;
+    const ScatterSpot spot = DetermineScatterPosition(piece->cell - 1);
+    if (rotatePieces && std::abs(SignedAngle(piece->Turn() - spot.turn)) >= DEFAULT_TURN_SLOP) return false;
+    const glm::vec2 fromDefault = piece->PivotPosition() - (spot.position + piece->PivotOffset());
+    return glm::length(fromDefault) < DEFAULT_PLACE_SLOP;
+}
+
+bool JigsawPuzzle::JSONToState(const QString& json) {
+    Log("JSONToState() given string ", json);
+    const Json state = Json::Parse(json);
+    if (state["width"].Int() != size.x || state["height"].Int() != size.y) return false;
+
+    PieceList listed;
+    if (state["box"].Exists() && scene.boxObject.IsActive()) {
+        ReadPose(state["box"], scene.boxObject);
+        listed.push_back(&scene.boxObject);
+    }
+    const bool complete = RestoreListedPieces(state["pieces"], listed);
+    if (complete) RestoreUnlistedPieces(listed, state["defaultPlaced"].Flag());
+    PlaceHalfPlacedGroups();
+    // What was moved lies on top of what was not.
+    LetGoFromTheBottomUp(listed);
+    if (!complete) return false;
+
+    puzzleSolved = PiecesPlaced() == PieceCount();
+    UpdateBounds();
+    return true;
+}
+
+bool JigsawPuzzle::RestoreListedPieces(const Json& entries, PieceList& listed) {
+    for (const Json& entry : entries.Elements()) {
+        Piece* piece = FindPiece(entry["name"].Text());
+        if (!piece) return false;
+        listed.push_back(piece);
+
+        if (entry["p"].Flag() || entry["placed"].Flag()) {
+            RestoreAsPlaced(piece);
+        } else if (IsLoose(piece) && !ReadPose(entry, *piece)) {
+            const glm::dvec3 written = ReadPosition(entry);
+            Log("JSONToState() Moving piece with position ", FormatGeneral(written.x), ',', FormatGeneral(written.y),
+                ',', FormatGeneral(written.z), " into bounds.");
+        }
+        for (const Json& name : entry["connected"].Elements()) {
+            Piece* member = FindPiece(name.Text());
+            if (!member) {
+                LogException(std::out_of_range("The board has no piece " + name.Utf8()));
+                return false;
+            }
+            piece->Absorb(*member);
+        }
+    }
+    return true;
+}
+
+void JigsawPuzzle::RestoreUnlistedPieces(const PieceList& listed, bool defaultPlaced) {
+    const std::unordered_set<Piece*> isListed(listed.begin(), listed.end());
+    PieceList unlisted = pieces;
+    std::erase_if(unlisted, [&](Piece* piece) { return isListed.contains(piece); });
+    for (Piece* piece : unlisted) defaultPlaced ? RestoreAsPlaced(piece) : MoveToDefaultPlace(piece);
+    LetGoFromTheBottomUp(unlisted);
+}
+
+void JigsawPuzzle::RestoreAsPlaced(Piece* piece) {
+    if (!IsLoose(piece)) return;
+    PlacePiece(piece);
+    RestInSlot(piece);
+    PiecePlacedHandler(piece);
+}
+
+// Only a damaged text describes such a group, but nobody could finish the puzzle with one.
+void JigsawPuzzle::PlaceHalfPlacedGroups() {
+    for (const Piece* lead : OnePerGroup(pieces)) {
+        if (std::ranges::none_of(lead->Members(), [this](const Piece* member) { return IsPiecePlaced(member); }))
+            continue;
+        for (Piece* member : lead->Members()) RestoreAsPlaced(member);
+    }
+}
