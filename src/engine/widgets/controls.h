@@ -81,6 +81,7 @@ public:
     // 0 at the top and 1 at the end; 1 also when everything fits.
     double Position() const;
     void SetPosition(double position) const;
+    bool IsAtTop() const { return Get("contentY").toDouble() <= 0; }
 
 private:
     double Range() const;

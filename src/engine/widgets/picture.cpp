@@ -14,7 +14,17 @@ QRectF CentredWithin(QSizeF outer, QSizeF shape) {
 
 Picture::Picture() { setFlag(ItemHasContents); }
 
+void Picture::Load(TaskOf<QImage> source) {
+    loading.Stop();
+    loading = loader.StartTask(AwaitImage(std::move(source)));
+}
+
+Task Picture::AwaitImage(TaskOf<QImage> source) {
+    if (const QImage loaded = co_await source; !loaded.isNull()) SetImage(loaded);
+}
+
 void Picture::SetImage(QImage newImage) {
+    loading.Stop();
     image = std::move(newImage);
     textureIsStale = true;
     emit ImageChanged();

@@ -20,6 +20,10 @@ public:
     const QImage& Image() const { return image; }
     // A null image empties the picture.
     void SetImage(QImage newImage);
+    // Shows the task's image when it comes, unless that is null. Hiding the picture does not end the task, but a later
+    // Load or SetImage does, so a slow image never covers a newer one.
+    void Load(TaskOf<QImage> source);
+    bool IsLoading() const { return loading.IsRunning(); }
 
     bool HasImage() const { return !image.isNull(); }
     double Aspect() const { return HasImage() ? static_cast<double>(image.width()) / image.height() : 1; }
@@ -34,6 +38,10 @@ protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) override;
 
 private:
+    Task AwaitImage(TaskOf<QImage> source);
+
     QImage image;
     bool textureIsStale = false;
+    Component loader{false};
+    TaskHandle loading;
 };
