@@ -7,8 +7,10 @@
 #include <csignal>
 #include <iostream>
 
+#include "app/bundled_server.h"
 #include "app/main.h"
 #include "app/scene.h"
+#include "app/service_address.h"
 #include "app/settings.h"
 #include "build_settings.h"
 #include "engine/platform/device.h"
@@ -68,12 +70,30 @@ void ApplySettings(const Options& options) {
     settings.windowed = options.windowed;
 }
 
+// Left to itself, the server uses the directory in which its own commands, such as `import`, look for it.
+QStringList ServerArguments(const Options& options) {
+    if (options.dataDirectory.empty()) return {};
+    return {"--data-dir", QString::fromStdString(options.dataDirectory) + "/server"};
+}
+
 int Run(const Options& options) {
     ApplySettings(options);
     const QString dataRoot = options.dataDirectory.empty()
                                  ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                                  : QString::fromStdString(options.dataDirectory);
-    if (!OpenDataDirectory(dataRoot)) return Complain("cannot write to the data directory " + dataRoot.toStdString());
+    QString& serviceUrl = Settings::Current().serviceUrl;
+    const bool isBundled = serviceUrl.isEmpty();
+    serviceUrl = ServiceBaseUrl(isBundled ? BundledServer::DEFAULT_URL : serviceUrl);
+    if (serviceUrl.isEmpty())
+        return Complain("the service's address must begin with http:// or https://", EXIT_BAD_USAGE);
+    if (!OpenDataDirectory(dataRoot + '/' + ServiceDirectoryName(serviceUrl))) {
+        return Complain("cannot write to the data directory " + dataRoot.toStdString());
+    }
+
+    BundledServer server;
+    if (isBundled && !server.EnsureRunning(serviceUrl, ServerArguments(options))) {
+        return Complain("the bundled server does not start");
+    }
 
     Scene scene;
     Main::instance->ApplyStoredScreenMode();

@@ -30,10 +30,6 @@ struct Account {
     int num_pieces_connected_monthly = 0;
 
     QString contact_url;
-    QString puzzle_images_dir;
-    QString puzzle_thumbnails_dir;
-    QString puzzle_state_dir = "states";
     QString userVoiceID;
-    int serverTimeDelta = 0;  // The service's clock minus the device's.
     double prevConnectTime = 0;
 };

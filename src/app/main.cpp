@@ -8,6 +8,7 @@
 #include "engine/platform/window.h"
 #include "engine/world/input.h"
 #include "engine/world/screen.h"
+#include "net/network.h"
 #include "ui/notification.h"
 
 namespace {
@@ -33,10 +34,12 @@ Task Main::Launch() {
 
     notification->Initialize();
     Window::instance->onScreenChanged = [this] { ResolutionChanged(); };
+    Connect();
 }
 
 void Main::Update() {
     WatchScreenSize();
+    Network::instance->KeepAlive(INACTIVE_PERIOD_TO_PING);
     if (!PageIsInNavigationStack(Page::Puzzle)) AdaptFrameRate();
     HandleShortcuts();
 }

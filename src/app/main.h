@@ -10,13 +10,20 @@
 #include "app/navigation.h"
 #include "app/screen_layout.h"
 #include "engine/widgets/widget.h"
+#include "net/catalogue.h"
+#include "net/image_cache.h"
 #include "play/open_puzzle.h"
 #include "social/people.h"
 #include "ui/requestor.h"
 
+class InstanceEntry;
+class Json;
+
 class Main : public Widget,
              public RequestorListener,
              public Account,
+             public Catalogue,
+             public ImageCache,
              public LanguageChoice,
              public Navigation,
              public OpenPuzzle,
@@ -109,7 +116,30 @@ public:
 
     // ---- The service ----
 
+    static constexpr double RETRY_DELAY = 10;
+    static constexpr double REFRESH_CONNECTION_PERIOD = SECONDS_PER_DAY;
+    static constexpr double INACTIVE_PERIOD_TO_PING = 30;
+
+    static inline QString baseUrl;  // Ends with a slash.
+
+    // net/bootstrap.cpp
+    void Connect();
+    void RefreshConnection();
+
+    // net/link_loss.cpp
+    void DisconnectEventReceived();
+
     // ---- Browsing ----
+
+    SCENE_PART(LibraryPage, libraryPage, "pages/library_page.h")
+    SCENE_PART(MyPuzzlesPage, myPuzzlesPage, "pages/my_puzzles_page.h")
+    SCENE_PART(StartPage, startPage, "pages/start_page.h")
+
+    // pages/browsing.cpp
+    void PopulateUI();
+    void OpenStartPage(int puzzleID);
+    static InstanceEntry* FindInstanceInList(int instanceID, RowList list);
+    static void RemoveInstanceFromList(int instanceID, RowList list);
 
     // ---- Playing ----
 
@@ -142,6 +172,13 @@ private:
 
     // app/menu.cpp
     void OpenFromMenu(Page chosen);
+
+    // net/bootstrap.cpp
+    Task Bootstrap();
+    bool TakeInBootstrap(const Json& reply);
+    void FinishBootstrap();
+
+    TaskHandle bootstrap;
 
     std::unique_ptr<CustomLogHandler> customLogHandler;
     double prevUserActiveTime = 0;

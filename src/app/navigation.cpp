@@ -6,6 +6,9 @@
 #include "app/main.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "pages/library_page.h"
+#include "pages/my_puzzles_page.h"
+#include "pages/start_page.h"
 
 namespace {
 
@@ -57,6 +60,9 @@ bool Navigation::PageIsInNavigationStack(Page wanted) const { return std::ranges
 QQuickItem* Main::GetPageObject(Page wanted) const {
     switch (wanted) {
         case Page::Loading: return loadingPage;
+        case Page::Library: return libraryPage;
+        case Page::MyPuzzles: return myPuzzlesPage;
+        case Page::Start: return startPage;
         default: return nullptr;
     }
 }
@@ -146,7 +152,9 @@ Task Main::BlankCameraAfterDelay() {
     boardIsDrawn = false;
 }
 
-void Main::NavigateHome(bool back) { NavigateToPage(Page::Library, back); }
+void Main::NavigateHome(bool back) {
+    NavigateToPage(myPuzzlesPage->GetNumPuzzlesInProgress() > 0 ? Page::MyPuzzles : Page::Library, back);
+}
 
 void Main::NavigateBack() {
     if (!navigationStack.empty()) navigationStack.pop_back();

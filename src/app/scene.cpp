@@ -1,6 +1,7 @@
 #include "app/scene.h"
 
 #include "app/main.h"
+#include "app/settings.h"
 #include "engine/core/files.h"
 #include "engine/core/localization.h"
 #include "engine/core/preferences.h"
@@ -18,6 +19,7 @@ QString Scene::TermTranslator::translate(const char* context, const char* term, 
 }
 
 Scene::Scene() {
+    Main::baseUrl = Settings::Current().serviceUrl;
     QCoreApplication::installTranslator(&translator);
     Localization::onLanguageChanged = [this] {
         engine.setUiLanguage(Localization::Language());

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "engine/platform/window.h"
+#include "net/handle_input_events.h"
+#include "net/network.h"
 
 // Makes the directory the home of the app's files, and opens the log and the preferences there.
 bool OpenDataDirectory(const QString& path);
@@ -29,6 +31,8 @@ private:
         QString translate(const char* context, const char* term, const char*, int) const override;
     };
 
+    Network network;
+    HandleInputEvents inputEvents;
     TermTranslator translator;
     QQmlEngine engine;
     std::unique_ptr<class Main> main;

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/platform/window.h"
+#include "pages/start_page.h"
 #include "ui/scale_panel.h"
 
 namespace {
@@ -51,6 +52,7 @@ void Main::ResolutionChanged() {
     SetScale();
     topCutout = TopInset(Screen::SafeArea()) > 0;
     AdjustForCutouts();
+    startPage->Layout();
     for (ResolutionChangedListener* listener : resolutionChangedListeners) listener->ResolutionChanged();
     Requestor::instance->scalePanel->UpdateScale();
     adminInfoText = QString("%1x%2, %3 dpi\n%4 MB")

@@ -13,7 +13,6 @@ struct UserInfo {
 // What is known of other users, by their ids.
 struct People {
     std::vector<int> friends;
-    std::map<int, QString> usernameMap;
 
     std::vector<UserInfo> member_info_list;  // Of the open puzzle.
     std::vector<UserInfo> workshop_member_info_list;

@@ -22,6 +22,9 @@ Main {
     usernameText: menu.usernameText
 
     // Browsing
+    libraryPage: libraryPage
+    myPuzzlesPage: myPuzzlesPage
+    startPage: startPage
 
     // Playing
 
@@ -58,6 +61,9 @@ Main {
             LoadingPageView { id: loadingPage }
 
             // Browsing
+            LibraryPageView { id: libraryPage }
+            MyPuzzlesPageView { id: myPuzzlesPage }
+            StartPageView { id: startPage }
 
             // People
 

@@ -117,7 +117,22 @@ void AppHarness::Step(double seconds) {
 void AppHarness::Advance(double seconds) {
     constexpr int MAX_FRAMES = 200;
     const int frames = std::clamp(static_cast<int>(std::lround(seconds / FRAME)), 1, MAX_FRAMES);
-    for (int i = 0; i < frames; ++i) Step(seconds / frames);
+    for (int i = 0; i < frames; ++i) {
+        LetTheServerAnswer();
+        Step(seconds / frames);
+    }
+}
+
+// The stepped clock would run through a ping's deadline before any server could answer it.
+void AppHarness::LetTheServerAnswer() {
+    constexpr int ANSWER_MS = 3000;
+    constexpr double INSTANT = 1e-6;
+    const QDeadlineTimer patience(serverIsSilent ? 0 : ANSWER_MS);
+    while (Network::instance->ExpectingResponse() && !patience.hasExpired()) {
+        QThread::msleep(1);
+        Step(INSTANT);
+    }
+    serverIsSilent = Network::instance->ExpectingResponse();
 }
 
 void AppHarness::WaitUntil(const std::function<bool()>& condition, const QString& what) {
@@ -135,6 +150,11 @@ void AppHarness::WaitFor(const QString& path) {
 void AppHarness::WaitForPage(Main::Page page) {
     WaitUntil([page] { return Main::instance->page == page; },
               QString("the page ") + QMetaEnum::fromType<Main::Page>().valueToKey(static_cast<int>(page)));
+    Settle();
+}
+
+void AppHarness::WaitUntilOnline() {
+    WaitUntil([] { return Network::instance->socketReady && !Network::instance->ExpectingResponse(); }, "the link");
     Settle();
 }
 

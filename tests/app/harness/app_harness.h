@@ -31,7 +31,7 @@ public:
     // ---- Time ----
 
     void Step(double seconds = FRAME);
-    // Steps the clock without waiting for anything outside; a long time passes in long frames.
+    // Steps the clock, waiting for nothing outside but the game server's answers. A long time passes in long frames.
     void Advance(double seconds);
     // Lets slides and fades end.
     void Settle() { Advance(0.6); }
@@ -39,6 +39,8 @@ public:
     void WaitUntil(const std::function<bool()>& condition, const QString& what = "a condition");
     void WaitFor(const QString& path);
     void WaitForPage(Main::Page page);
+    // Until the bootstrap has brought up the first page, and the game server has answered.
+    void WaitUntilOnline();
 
     // ---- Looking ----
 
@@ -76,10 +78,12 @@ public:
 private:
     class SteppedAnimations;
 
+    void LetTheServerAnswer();
     void ScrollIntoView(QQuickItem* item);
 
     QTemporaryDir temporaryData;
     std::unique_ptr<SteppedAnimations> animations;
     std::unique_ptr<Scene> scene;
     QPointingDevice* touchScreen;
+    bool serverIsSilent = false;
 };

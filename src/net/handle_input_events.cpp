@@ -1,0 +1,95 @@
+#include "net/handle_input_events.h"
+
+#include <map>
+#include <stdexcept>
+
+#include "app/main.h"
+#include "engine/core/log.h"
+#include "net/network.h"
+#include "wire/framing.h"
+#include "wire/json.h"
+#include "wire/messages.h"
+
+namespace {
+
+using Handler = void (*)(const Json& message);
+
+// Calls a method on the one instance of its class: To<&Main::MoveEventReceived>.
+template <auto method>
+void To(const Json& message) {
+    [&]<class Owner>(void (Owner::*)(const Json&)) { (Owner::instance->*method)(message); }(method);
+}
+
+void Connected(const Json&) {
+    Log("Connected to server ", Network::instance->connectedServerID, " at ",
+        Network::instance->connectedServerAddress);
+}
+
+void LinkLost(const Json&) { Main::instance->DisconnectEventReceived(); }
+
+void Disconnected(const Json& message) {
+    const int serverID = Network::instance->connectedServerID;
+    LinkLost(message);
+    Log("Disconnected from server ", serverID, ".");
+}
+
+// Its arrival has cleared the response deadline, which is all that it is for.
+void Ping(const Json&) {}
+
+const std::map<std::string_view, Handler> HANDLERS = {
+    // The link
+    {ServerMessage::CONNECTED, Connected},
+    {ServerMessage::DISCONNECT, Disconnected},
+    {ServerMessage::NOT_IN_GAME, LinkLost},
+    {ServerMessage::NOT_IN_GROUP, LinkLost},
+    {ServerMessage::PING, Ping},
+
+    // Playing
+
+    // Members and notices
+
+    // Open puzzles
+
+    // People
+
+    // Workshops
+};
+
+void Handle(const QByteArray& messageText) {
+    const qsizetype start = messageText.indexOf('{');
+    if (start < 0) return;
+    const Json message = Json::Parse(messageText.sliced(start));
+    if (!message.Exists()) throw std::runtime_error("The message is not JSON.");
+
+    const std::string command = message["command"].Utf8();
+    Log("Input command received: ", command);
+    if (const auto row = HANDLERS.find(command); row != HANDLERS.end()) {
+        row->second(message);
+    } else {
+        Log("Unknown command:  '", command, "'");
+    }
+}
+
+}  // namespace
+
+void HandleInputEvents::Dispatch(const QByteArray& messageText) {
+    try {
+        Handle(messageText);
+    } catch (const std::exception& error) {
+        Log("Exception when processing command json text: ", messageText);
+        LogException(error);
+    }
+}
+
+void HandleInputEvents::Update() {
+    // A message leaves the buffer before it is handled, because its handler may close the link and so empty it.
+    QByteArray& buffer = Network::instance->inputBuffer;
+    while (true) {
+        const qsizetype end = buffer.indexOf(MESSAGE_END);
+        const qsizetype next = end + std::ssize(MESSAGE_TRAILER);
+        if (end < 0 || next > buffer.size()) return;
+        const QByteArray messageText = buffer.first(end);
+        buffer.remove(0, next);
+        Dispatch(messageText);
+    }
+}

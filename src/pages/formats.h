@@ -1,0 +1,20 @@
+// How shares, dates and ages are written on the pages.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+struct Catalogue;
+
+// A half goes to the even neighbour: 1 of 40 is 2 percent. Nothing of nothing is 0.
+int Percent(int count, int total);
+
+// A time of the service's as the local date, "3/5/24" for 5 March 2024.
+QString FormatDate(int serverTime, const Catalogue& catalogue);
+
+struct Age {
+    QString text;               // "5 minutes ago", or the date once a day has passed.
+    std::optional<int> period;  // The seconds after which the text is out of date.
+};
+
+Age GetDateString(int serverTime, const Catalogue& catalogue);

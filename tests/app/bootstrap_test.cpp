@@ -1,0 +1,143 @@
+#include <QDir>
+
+#include "app/harness/scripted_app.h"
+#include "app/service_address.h"
+#include "engine/core/clock.h"
+#include "engine/core/files.h"
+#include "engine/core/preferences.h"
+#include "engine/platform/device.h"
+
+using testing::ElementsAre;
+using testing::MatchesRegex;
+
+namespace {
+
+class Bootstrap : public ScriptedApp {
+protected:
+    static JsonArray Library() { return JsonArray().Add(ScriptedService::Puzzle(1)); }
+
+    void BootAgain() {
+        const double before = Main::instance->prevConnectTime;
+        Main::instance->Connect();
+        app.WaitUntil([&] { return Main::instance->prevConnectTime > before; }, "the bootstrap");
+    }
+};
+
+}  // namespace
+
+TEST_F(Bootstrap, NamesTheDeviceAndReadsALooseReply) {
+    Boot({{"userID", "23"},
+          {"admin", "True"},
+          {"workshop_host", "false"},
+          {"friends", "4,,5"},
+          {"segment_id", "2"},
+          {"required_client_version", 13},
+          {"server_time", static_cast<int>(Clock::Unix()) + 1000},
+          {"puzzle_images_dir", "../../outside"},
+          {"username_map", JsonArray().Add(JsonObject{{"id", "4"}, {"username", "Bo"}})},
+          {"all_puzzles", Library().Add(ScriptedService::Puzzle(2, {{"removed", true}}))},
+          {"custom_puzzles", JsonArray().Add(JsonObject{{"id", "9"}, {"custom_creator_id", "23"}})},
+          {"instances", JsonArray()
+                            .Add(ScriptedService::Instance(11, 9, {{"width", "7.9"}}))
+                            .Add(ScriptedService::Instance(12, 2))
+                            .Add(ScriptedService::Instance(13, 404))}});
+
+    EXPECT_THAT(service.RequestsFor(BOOTSTRAP).at(0).query.toStdString(),
+                MatchesRegex("unique_id=[0-9]{30}&account_id=&cached_puzzle_library_version=0"));
+    const Main& main = *Main::instance;
+    EXPECT_EQ(main.userVoiceID, "seg2-user23");
+    EXPECT_TRUE(main.admin && !main.workshop_host);
+    EXPECT_THAT(main.friends, ElementsAre(4, 5));
+    EXPECT_NEAR(main.serverTimeDelta, 1000, 60);
+    EXPECT_EQ(main.GetUsername(4) + main.GetUsername(5), "Bo<unknown>");
+    EXPECT_EQ(main.custom_puzzle_info_list.size(), 1u);
+    ASSERT_EQ(main.puzzle_instance_list.size(), 1u);
+    EXPECT_EQ(main.GetInstanceInfo(11)->width, 7);
+    EXPECT_EQ(main.page, Main::Page::MyPuzzles);
+
+    const QFileInfo images(Main::CachePath(main.puzzle_images_dir));
+    EXPECT_TRUE(images.isDir() && images.canonicalFilePath().startsWith(QDir(DataPath("")).canonicalPath()));
+    EXPECT_FALSE(Logged(Network::GetClientID()));
+}
+
+TEST_F(Bootstrap, SaysWhatIsWrongAndTriesAgainEveryTenSeconds) {
+    const auto waitFor = [&](const char* term) {
+        app.WaitUntil([&] { return app.Text("loadingText") == Tr(term); }, term);
+    };
+    service.down = true;
+    waitFor("Messages/trouble_connecting");
+    service.down = false;
+
+    const std::pair<ScriptedService::Reply, const char*> faults[] = {
+        {{"<html>"}, "Messages/problem_fetching_data"},
+        {{R"({"userID":1,"us)", 200, 500}, "Messages/trouble_connecting"},
+        {{R"({"success":"false"})"}, "Messages/problem_fetching_data"},
+        {{"{}", 503}, "Messages/trouble_accessing_data"},
+    };
+    for (const auto& [reply, term] : faults) {
+        service.Answer(BOOTSTRAP, reply);
+        const double failedAt = Clock::Real();
+        app.Advance(9.5);
+        waitFor(term);
+        EXPECT_GE(Clock::Real() - failedAt, 10) << term;
+    }
+    app.Advance(9.5);
+    Boot();
+    EXPECT_EQ(Main::instance->page, Main::Page::Library);
+}
+
+TEST_F(Bootstrap, ANewerOneEndsTheOlderAndNothingIsDoubled) {
+    const JsonObject reply{{"all_puzzles", Library()},
+                           {"instances", JsonArray().Add(ScriptedService::Instance(1, 1))},
+                           {"workshops", JsonArray().Add(JsonObject{{"id", 3}})}};
+    Boot(reply);
+    service.Answer(BOOTSTRAP, {.body = R"({"userID":99,"all_puzzles":[]})", .held = true});
+    Main::instance->Connect();
+    app.WaitUntil([&] { return service.RequestsFor(BOOTSTRAP).size() == 2; });
+    service.AnswerBootstrap(reply);
+    BootAgain();
+    service.Release();
+    app.Advance(5);
+
+    EXPECT_EQ(Main::instance->userID, ScriptedService::USER_ID);
+    EXPECT_EQ(Main::instance->workshop_record_list.size(), 1u);
+    EXPECT_EQ(app.FindAll("myPuzzlesPage/instanceRow").size(), 1);
+}
+
+TEST_F(Bootstrap, RunsAgainWhenAPageIsShownADayLater) {
+    Boot();
+    app.OpenFromMenu("MyPuzzles");
+    EXPECT_FALSE(Logged("Refreshing connection"));
+    Clock::AdvanceWhileSuspended(Main::SECONDS_PER_DAY);
+    app.OpenFromMenu("Library");
+    app.WaitUntil([&] { return service.RequestsFor(BOOTSTRAP).size() == 2; });
+}
+
+TEST_F(Bootstrap, KeepsTheLibraryAndAsksForAllOfItAfterTheCopyIsDamaged) {
+    Boot({{"all_puzzles", Library()}, {"puzzle_library_version", 7}});
+    service.Answer(BOOTSTRAP, {R"({"userID":17,"puzzle_library_version":8})"});
+    BootAgain();
+    EXPECT_TRUE(service.RequestsFor(BOOTSTRAP).back().query.endsWith("version=7"));
+    EXPECT_THAT(app.Texts("tile/title"), ElementsAre("Puzzle 1"));
+
+    WriteFile(DataPath("puzzle_library.json"), R"([{"id":1,"ti)");
+    Main::instance->Connect();
+    EXPECT_EQ(app.AnswerDialog(), "Could not load puzzle library. Please try again.");
+    EXPECT_TRUE(Device::QuitRequested());
+    Preferences::Load(DataPath("preferences.json"));
+    EXPECT_EQ(Preferences::GetInt("cached_puzzle_library_version", -1), 0);
+}
+
+TEST_F(Bootstrap, StopsAtAServiceThatNeedsANewerApp) {
+    service.AnswerBootstrap({{"required_client_version", 14}});
+    EXPECT_EQ(app.AnswerDialog(), Tr("Messages/version_obsolete"));
+    EXPECT_TRUE(Device::QuitRequested());
+    EXPECT_EQ(Main::instance->userID, 0);
+}
+
+TEST(ServiceAddress, HasOneFormAndOneDirectoryForEachService) {
+    EXPECT_EQ(ServiceBaseUrl("HTTP://Host:8470"), "http://host:8470/");
+    EXPECT_EQ(ServiceBaseUrl("https://host/club"), "https://host/club/");
+    for (const char* address : {"host:8470", "file:///tmp/", "http://"}) EXPECT_EQ(ServiceBaseUrl(address), "");
+    EXPECT_NE(ServiceDirectoryName("http://host:8470/"), ServiceDirectoryName("http://host:8480/"));
+}
