@@ -18,4 +18,4 @@ float Rise(float lower, float upper) {
 }
 
 // From 0 for what lies on the ground to 1 for what is carried above it, or stands as tall.
-float Aloft(float z) { return clamp((z - groundLevel - reliefHeight) / 0.025 - 1.0, 0.0, 1.0); }
+float Aloft(float z) { return clamp((z - groundLevel) / reliefHeight - 2.7, 0.0, 1.0); }

@@ -4,6 +4,7 @@
 #include "engine/world/material.h"
 #include "engine/world/mesh.h"
 
+constexpr QColor DEFAULT_MAT_COLOR{0xB6, 0x07, 0x05};
 constexpr glm::vec3 MARKER_ROTATION{0, -90, 45};
 
 enum class PieceForm { Solid, Flat };

@@ -13,7 +13,10 @@ constexpr float FRAME_TIME_SMOOTHING = 0.05f;
 
 JigsawPuzzle::JigsawPuzzle(BoardHost& host) : host(host) { view.Reset(0); }
 
-void JigsawPuzzle::OnStart() { OnEnable(); }
+void JigsawPuzzle::OnStart() {
+    LoadGraphicsQuality();
+    OnEnable();
+}
 
 void JigsawPuzzle::OnEnable() {
     if (!hygiene.IsRunning()) hygiene = StartTask(PeriodicUpdate());
@@ -35,6 +38,7 @@ void JigsawPuzzle::Update() {
     if (boundsAreStale) UpdateBounds();
 
     deltaTime += (static_cast<float>(Clock::Delta()) - deltaTime) * FRAME_TIME_SMOOTHING;
+    UpdateQuality();
     ExpireReservation();
 }
 

@@ -9,6 +9,7 @@
 #include "board/board_hooks.h"
 #include "board/board_host.h"
 #include "board/board_input.h"
+#include "board/board_quality.h"
 #include "board/board_state.h"
 #include "board/scatter_table.h"
 #include "board/scene.h"
@@ -17,7 +18,11 @@
 
 class Json;
 
-class JigsawPuzzle : public Component, public BoardHooks, public BoardOptions, public BoardSession {
+class JigsawPuzzle : public Component,
+                     public BoardHooks,
+                     public BoardOptions,
+                     public BoardQuality,
+                     public BoardSession {
 public:
     explicit JigsawPuzzle(BoardHost& host);
 
@@ -56,6 +61,18 @@ public:
     // piece_look.cpp
     bool UseSimplePieces() const { return useSimplePieces; }
     void SetUseSimplePieces(bool flat);
+
+    // quality.cpp
+    // Stores the choices, and applies them if a puzzle is open.
+    void SetGraphicsQuality(GraphicsQualityMode mode, int maxFramerate, bool depthOfField, bool motionBlur,
+                            bool antialiasing, bool softShadows, bool hardShadows, bool vignette, bool solidPieces,
+                            bool vSync);
+    void MaximumQuality();
+    void MinimumQuality();
+    void TurnOffGraphicsEffects();
+    // Logs it, and returns true, if the effect was on.
+    bool TurnOffEffect(bool GraphicsSettings::* effect);
+    float GetFrameRate() const { return 1 / deltaTime; }
 
     // holding.cpp
     Piece* ActivePiece() const { return hold.activePiece; }
@@ -147,6 +164,16 @@ private:
     // piece_look.cpp
     void UpdateLook(Piece* piece);
 
+    // quality.cpp
+    void LoadGraphicsQuality();
+    void ResetQuality();
+    Task StartAutomaticQuality();
+    void ManualQuality();
+    void UpdateQuality();
+    void DecreaseQuality();
+    float OnBeforeFocusEvent();
+    float FocusTarget();
+
     // holding.cpp
     void ActivatePiece(Piece* piece);
     void PanWhileDragging(glm::vec2 screenPoint);
@@ -219,6 +246,7 @@ private:
     PiecePool pool;
     PieceList pieces;
     bool useSimplePieces = false;
+    TaskHandle qualityTask;
 
     Physics physics{TABLE_LEVEL};
     Node matCollider;

@@ -35,6 +35,7 @@ BoardScene::BoardScene() {
     boxSide1.SetVisual({MakeBoxMesh(BoxFace::Side1), boxSide1Material});
     boxSide2.SetVisual({MakeBoxMesh(BoxFace::Side2), boxSide2Material});
 
+    SetMatColor(DEFAULT_MAT_COLOR);
     FitToBoard(glm::vec3(1), 0);
 }
 
@@ -43,6 +44,20 @@ void BoardScene::SetPicture(const QImage& picture) {
                                  simplePieceSelectedMaterial, simplePiecePlacedMaterial}) {
         material->texture = picture;
     }
+    world.MarkChanged();
+}
+
+void BoardScene::SetBoxFace(BoxFace face, const QImage& print) {
+    std::array{boxTopMaterial, boxSide1Material, boxSide2Material}[static_cast<int>(face)]->texture = print;
+    world.MarkChanged();
+}
+
+void BoardScene::ClearBoxFaces() {
+    for (BoxFace face : {BoxFace::Top, BoxFace::Side1, BoxFace::Side2}) SetBoxFace(face, {});
+}
+
+void BoardScene::SetMatColor(const QColor& color) {
+    matMaterial->color = {color.redF(), color.greenF(), color.blueF(), color.alphaF()};
     world.MarkChanged();
 }
 

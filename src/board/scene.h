@@ -10,6 +10,9 @@ struct BoardScene {
 
     // Gives the picture to every material that shows it.
     void SetPicture(const QImage& picture);
+    void SetBoxFace(BoxFace face, const QImage& print);
+    void ClearBoxFaces();
+    void SetMatColor(const QColor& color);
     // `boardScale` is in puzzleWorld's units. `fineness` runs from 0 for the largest pieces to 1 for the smallest.
     void FitToBoard(glm::vec3 boardScale, float fineness);
 

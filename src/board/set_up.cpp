@@ -4,6 +4,7 @@
 #include "board/piece_names.h"
 #include "board/piece_shapes.h"
 #include "engine/core/clock.h"
+#include "engine/core/frame.h"
 
 namespace {
 
@@ -26,10 +27,12 @@ void JigsawPuzzle::Initialize() {
 }
 
 void JigsawPuzzle::InitializePuzzle(const QImage& newImage, glm::ivec2 newSize, glm::vec3 newScale, int newInstanceID) {
+    Frame::targetRate = graphicsMaxFramerate;
     EndAllPlay();
     image = newImage;
     instanceID = newInstanceID;
     scene.SetPicture(image);
+    ResetQuality();
     // There are no shapes for a single row or column, so such a size leaves the pieces as they are.
     if (newSize.x > 1 && newSize.y > 1) {
         size = newSize;

@@ -7,9 +7,10 @@
 namespace {
 
 constexpr float TALLEST_CASTER = 16;
-// Shadows of what is aloft spread this far, in world units and at most in texels, and are blurred at a lower
+// Shadows of what is aloft spread this far, in relief heights within limits, and are blurred at a lower
 // resolution.
-constexpr float PENUMBRA = 0.04f;
+constexpr float PENUMBRA = 2.5f;
+constexpr float MIN_PENUMBRA_TEXELS = 5;
 constexpr float MAX_PENUMBRA_TEXELS = 20;
 constexpr int PENUMBRA_DIVISOR = 4;
 constexpr float BLUR_REACH = MAX_PENUMBRA_TEXELS + 3 * PENUMBRA_DIVISOR;
@@ -113,7 +114,8 @@ void ShadowMap::Redraw(glm::ivec2 first, glm::ivec2 last, const View& view, GpuA
     DrawCasters(MakeBatches(casters, coverage.ClipFromWorld(first, last), 0.5f / coverage.texelSize), view, assets,
                 programs);
     scissor(PENUMBRA_DIVISOR);
-    programs.BlurAlpha(*sharp, *aloftAcross, *aloft, std::min(PENUMBRA / coverage.texelSize, MAX_PENUMBRA_TEXELS));
+    const float penumbra = PENUMBRA * view.lighting.reliefHeight / coverage.texelSize;
+    programs.BlurAlpha(*sharp, *aloftAcross, *aloft, std::clamp(penumbra, MIN_PENUMBRA_TEXELS, MAX_PENUMBRA_TEXELS));
     scissor(1);
     blurred->Bind();
     programs.UseFilter("shadow_blur.frag").Set("source", sharp->Color()).Set("aloft", aloft->Color()).FillViewport();
