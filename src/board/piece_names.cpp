@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr std::array<const char*, EDGE_TYPE_COUNT> EDGE_TYPE_NAMES = {"TL", "T", "TR", "L", "C", "R", "BL", "B", "BR"};
-
 int GetType(glm::ivec2 cell, glm::ivec2 size) {
     const auto band = [](int index, int count) { return index == 1 ? 0 : index == count ? 2 : 1; };
     return 3 * band(cell.y, size.y) + band(cell.x, size.x);

@@ -10,12 +10,13 @@
 
 constexpr int BASES_PER_SIDE = 5;
 constexpr int EDGE_TYPE_COUNT = 9;
+constexpr std::array<const char*, EDGE_TYPE_COUNT> EDGE_TYPE_NAMES = {"TL", "T", "TR", "L", "C", "R", "BL", "B", "BR"};
 constexpr float MAX_TAB_REACH = 0.29f;  // Beyond the cell, in cells.
 
 struct PieceShapeID {
     int row = 1;     // The base's row digit, 1 to 5.
     int column = 1;  // The base's column digit, 1 to 5.
-    int type = 0;    // The edge type: TL, T, TR, L, C, R, BL, B, BR count from 0.
+    int type = 0;    // The edge type, as an index into EDGE_TYPE_NAMES.
 
     auto operator<=>(const PieceShapeID&) const = default;
 };
