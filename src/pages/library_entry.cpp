@@ -6,25 +6,19 @@
 void LibraryEntry::Init(const PuzzlePtr& puzzle, bool displayArtist) {
     puzzleInfo = puzzle;
     puzzleID = puzzle->id;
-    titleText.SetText(puzzle->title);
-    artistButton.ShowText(displayArtist ? puzzle->artist : QString());
-    deleteButton.Show(puzzle->custom_creator_id == Main::instance->userID);
+    titleText = puzzle->title;
+    artistText = displayArtist ? puzzle->artist : QString();
+    canDelete = puzzle->custom_creator_id == Main::instance->userID;
     aspectRatio = puzzle->AspectRatio();
-    if (inView) DisplayThumbnail();
+    hasContents = inView;
 }
 
 void LibraryEntry::SetInView(bool nowInView) {
-    if (inView == nowInView) return;
     inView = nowInView;
-    if (nowInView) {
-        DisplayThumbnail();
-    } else {
-        thumbnailImage->SetImage({});
-    }
+    hasContents = inView && puzzleInfo;
 }
 
-void LibraryEntry::DisplayThumbnail() {
-    if (!puzzleInfo) return;
+void LibraryEntry::DisplayThumbnail(Picture* thumbnailImage) {
     Main::LoadOrDownloadToImage(Main::instance->ThumbnailPath(puzzleID), thumbnailImage, puzzleInfo->image_version);
 }
 

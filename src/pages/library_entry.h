@@ -9,25 +9,24 @@ class LibraryEntry : public Widget {
     QML_ELEMENT
 
 public:
-    SCENE_WIDGET(Label, titleText)
-    SCENE_WIDGET(Label, artistButton)
-    SCENE_WIDGET(Element, deleteButton)
-    SCENE_REF(Picture, thumbnailImage)
+    VIEW_STATE(QString, titleText, "")
+    VIEW_STATE(QString, artistText, "")
+    VIEW_STATE(bool, canDelete, false)
     VIEW_STATE(double, aspectRatio, 1)
-    VIEW_STATE(bool, inView, true)
+    VIEW_STATE(bool, hasContents, false)
 
     void Init(const PuzzlePtr& puzzle, bool displayArtist);
-    // Out of view, a tile keeps its place, but draws nothing and holds no picture.
+    // Out of view, a tile keeps its place but has no controls and no picture, so a long list costs next to nothing.
     void SetInView(bool nowInView);
 
     int puzzleID = 0;
 
 public slots:
+    void DisplayThumbnail(Picture* thumbnailImage);
     void OnClick_Play();
     void OnClick_Artist();
 
 private:
-    void DisplayThumbnail();
-
     PuzzlePtr puzzleInfo;
+    bool inView = true;
 };

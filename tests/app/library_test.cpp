@@ -114,14 +114,15 @@ TEST_F(Library, AddsTilesWhileScrollingAndHoldsOnlyThePicturesInView) {
     Boot({{"all_puzzles", puzzles}});
     EXPECT_EQ(app.FindAll("tile").size(), 16);
     EXPECT_TRUE(LibraryPage::instance->ShowingPopularPuzzles());
-    const QPointer first = qobject_cast<Picture*>(app.Find("tile#0/thumbnail"));
+    QPointer first = qobject_cast<Picture*>(app.Find("tile#0/thumbnail"));
     app.WaitUntil([&] { return first->HasImage(); });
 
     for (int i = 0; i < NUM_PUZZLES && !app.Shows("=Puzzle 41"); ++i) app.Scroll("libraryPage/list", 10);
     EXPECT_EQ(app.FindAll("tile").size(), NUM_PUZZLES);
-    EXPECT_FALSE(first->HasImage());
+    EXPECT_TRUE(first.isNull());
     EXPECT_FALSE(LibraryPage::instance->ShowingPopularPuzzles());
     app.Scroll("libraryPage/list", -1000);
+    first = qobject_cast<Picture*>(app.Find("tile#0/thumbnail"));
     app.WaitUntil([&] { return first->HasImage(); });
 
     app.Choose("views", "New");

@@ -1,11 +1,13 @@
 import Interlock
 import QtQuick
 
-// A box with the whole of a picture in its middle. The shape is known before the picture comes, so nothing jumps.
-Item {
+// The whole of a picture on a dark mat. Its shape is known before it comes, so nothing jumps.
+Rectangle {
     property real aspectRatio: 1
     readonly property alias picture: picture
     property alias surface: picture.surface
+
+    color: Theme.page
 
     PictureFrame {
         id: picture
@@ -14,6 +16,7 @@ Item {
         crop: true
         height: width / parent.aspectRatio
         objectName: "thumbnail"
+        outline: Qt.rect(-x, -y, parent.width, parent.height)
         width: Math.min(parent.width, parent.height * parent.aspectRatio)
     }
 }

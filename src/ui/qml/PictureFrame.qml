@@ -7,6 +7,8 @@ Picture {
     id: picture
 
     property color surface: Theme.card
+    // What gets the round corners.
+    property rect outline: paintedRect
 
     Rectangle {
         anchors.fill: parent
@@ -27,10 +29,10 @@ Picture {
         border.color: picture.surface
         border.width: Theme.radius / 2
         color: "transparent"
-        height: picture.paintedRect.height + 2 * (border.width - 0.5)
+        height: picture.outline.height + 2 * (border.width - 0.5)
         radius: 1.2 * Theme.radius
-        width: picture.paintedRect.width + 2 * (border.width - 0.5)
-        x: picture.paintedRect.x - border.width + 0.5
-        y: picture.paintedRect.y - border.width + 0.5
+        width: picture.outline.width + 2 * (border.width - 0.5)
+        x: picture.outline.x - border.width + 0.5
+        y: picture.outline.y - border.width + 0.5
     }
 }
