@@ -76,6 +76,15 @@ private:
     double startTime = 0;
 };
 
+void AppHarness::UseOffscreenPlatform() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("QSG_RENDER_LOOP", "basic");
+    const QTemporaryDir runtimeDirectory;
+    qputenv("XDG_RUNTIME_DIR", runtimeDirectory.path().toUtf8());
+    if (!qEnvironmentVariableIsSet("SDL_DISKAUDIOFILE")) qputenv("SDL_AUDIODRIVER", "dummy");
+}
+
 AppHarness::AppHarness(Options options) : touchScreen(QTest::createTouchDevice()) {
     touchScreen->setParent(qApp);
     qInstallMessageHandler(CollectWarning);

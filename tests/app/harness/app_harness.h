@@ -23,6 +23,9 @@ public:
 
     static constexpr double FRAME = 1.0 / 40;
 
+    // Before the QGuiApplication is made.
+    static void UseOffscreenPlatform();
+
     explicit AppHarness(Options options);
     AppHarness() : AppHarness(Options()) {}
     // Fails the test if the scene has given a warning.
