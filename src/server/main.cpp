@@ -98,7 +98,9 @@ void PrepareProcess(const std::filesystem::path& dataDirectory) {
 int main(int argc, char** argv) {
     using namespace server;
 
-    ServeOptions options{.dataDirectory = DefaultDataDirectory()};
+    // The key is no option, because any user of the machine can read a command line.
+    ServeOptions options{.dataDirectory = DefaultDataDirectory(),
+                         .voiceTokenKey = qgetenv("INTERLOCK_VOICE_TOKEN_KEY").toStdString()};
     ImportOptions importOptions;
     std::string username;
     CLI::App cli("The service behind Interlock: accounts, puzzles, live play and voice.", "interlock-server");

@@ -1,5 +1,5 @@
-// The game server runs on the main thread, and HTTP requests on a pool of their own. They share the store; what a
-// request means for a live link is posted to the main thread.
+// The game server and the voice relay run on the main thread, and HTTP requests on a pool of their own. They share the
+// store; what a request means for a live link is posted to the main thread.
 #include "server/serve.h"
 
 #include <malloc.h>
@@ -12,6 +12,7 @@
 #include "server/library.h"
 #include "server/log.h"
 #include "server/relay/game_server.h"
+#include "server/voice/voice_relay.h"
 
 namespace server {
 namespace {
@@ -51,18 +52,24 @@ void Serve(const ServeOptions& options) {
     const asio::ip::address address = asio::ip::make_address(options.listen);
 
     GameServer gameServer(io, store, {address, options.gamePort}, {.commandsPerSecond = options.relayRate});
+    VoiceRelay voiceRelay(io, gameServer.hub, {address, options.voicePort}, options.voiceTokenKey);
     Services services{.store = store,
                       .dataDirectory = options.dataDirectory,
                       .gamePort = gameServer.Port(),
+                      .voicePort = voiceRelay.Port(),
                       .mailer = {options.sendmail, options.dataDirectory / "outbox"},
                       .links = ReachLinks(io, gameServer.hub)};
     HttpServer httpServer(services, options);
     FillEmptyLibrary(store, options);
 
     asio::signal_set stopSignals(io, SIGTERM, SIGINT);
-    stopSignals.async_wait([&](auto, int) { gameServer.ShutDown(); });
+    stopSignals.async_wait([&](auto, int) {
+        gameServer.ShutDown();
+        voiceRelay.ShutDown();
+    });
     httpServer.Start();
     Log("game server on port ", gameServer.Port());
+    Log("voice relay on port ", voiceRelay.Port());
     std::cout << "listening on " << httpServer.LocalUrl() << std::endl;
     io.run();
 }

@@ -16,6 +16,7 @@ struct ServeOptions {
     std::string tlsCertificate;
     std::string tlsKey;
     std::string sendmail;
+    std::string voiceTokenKey;
     int relayRate = 200;
 };
 

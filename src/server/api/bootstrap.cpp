@@ -8,7 +8,6 @@ namespace server {
 namespace {
 
 constexpr int REQUIRED_CLIENT_VERSION = 13;
-constexpr int SEGMENT_ID = 1;
 constexpr size_t MAX_CLIENT_ID_LENGTH = 200;
 
 std::string FreeUsername(Transaction& db) {

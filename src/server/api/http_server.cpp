@@ -9,6 +9,7 @@
 #include "server/api/router.h"
 #include "server/files.h"
 #include "server/log.h"
+#include "voice_wire/names.h"
 
 namespace server {
 namespace {
@@ -118,6 +119,9 @@ void RouteFiles(httplib::Server& http, Services& services) {
     http.Get(R"(/ranks\.json)", [&services](const httplib::Request&, httplib::Response& response) {
         Transaction db(services.store);
         Send(response, {OK, Ranks(db).Text()});
+    });
+    http.Get(std::string("/") + VOICE_ENDPOINT, [&services](const httplib::Request&, httplib::Response& response) {
+        Send(response, {OK, JsonObject{{"port", services.voicePort}}.Text()});
     });
     for (const std::string_view directory : {IMAGES_DIRECTORY, THUMBNAILS_DIRECTORY, LOBBY_DIRECTORY}) {
         // The pattern is all that stands between a request and the file system.

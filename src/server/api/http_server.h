@@ -1,4 +1,4 @@
-// The HTTP side of the service: the endpoints under script/, the picture files and ranks.json.
+// The HTTP side of the service: the endpoints under script/, the picture files, ranks.json and voice.json.
 #pragma once
 
 #include <thread>

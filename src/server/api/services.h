@@ -19,6 +19,7 @@ struct Services {
     Store& store;
     std::filesystem::path dataDirectory;
     int gamePort = 0;
+    int voicePort = 0;
     Mailer mailer;
     LiveLinks links;
     Throttle throttle;

@@ -12,6 +12,8 @@ using Time = int64_t;
 
 // Stands where there is no user or no room.
 constexpr int NO_ID = -1;
+// One server is one segment.
+constexpr int SEGMENT_ID = 1;
 
 struct BoardOptions {
     bool rotate_pieces = false;
