@@ -153,6 +153,8 @@ public:
 
     // ---- Music ----
 
+    SCENE_PART(RadioPage, radioPage, "music/radio_page.h")
+
 protected:
     void Update() override;
     void OnQuit() override;

@@ -6,6 +6,7 @@
 #include "app/main.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "music/radio_page.h"
 #include "pages/library_page.h"
 #include "pages/my_puzzles_page.h"
 #include "pages/start_page.h"
@@ -63,6 +64,7 @@ QQuickItem* Main::GetPageObject(Page wanted) const {
         case Page::Library: return libraryPage;
         case Page::MyPuzzles: return myPuzzlesPage;
         case Page::Start: return startPage;
+        case Page::Radio: return radioPage;
         default: return nullptr;
     }
 }

@@ -35,6 +35,7 @@ Main {
     // The user's own pages
 
     // Music
+    radioPage: radioPage
 
     Binding {
         property: "scale"
@@ -72,6 +73,7 @@ Main {
             // The user's own pages
 
             // Music
+            RadioPageView { id: radioPage }
         }
 
         // Panels over the board and the pages

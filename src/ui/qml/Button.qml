@@ -11,7 +11,7 @@ Pressable {
     // No surface until the pointer is on it.
     property bool flat: false
     property bool destructive: false
-    readonly property color ink: primary ? Theme.textOnAccent : destructive ? Theme.error : Theme.text
+    property color ink: primary ? Theme.textOnAccent : destructive ? Theme.error : Theme.text
 
     horizontalPadding: Theme.gap
     verticalPadding: Theme.spacing / 2

@@ -43,7 +43,7 @@ void Require(bool done, const char* what) {
 
 // Icecast refuses to run as root. Giving that up here, and not in its configuration, keeps the signal that ends it
 // when a test crashes.
-void Start(QProcess& process, const QString& command) {
+void Launch(QProcess& process, const QString& command) {
     process.setChildProcessModifier([] {
         if (getuid() == 0 && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) _exit(1);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -85,7 +85,11 @@ Icecast::Icecast() {
     WriteFiles();
     plain.close();
     secure.close();
-    Start(server, QString("icecast2 -c \"%1\"").arg(folder.filePath("icecast.xml")));
+    Start();
+}
+
+void Icecast::Start() {
+    Launch(server, QString("icecast2 -c \"%1\"").arg(folder.filePath("icecast.xml")));
     Require(Eventually([this] { return Answers(PAGE); }), "Icecast did not start");
 }
 
@@ -102,8 +106,8 @@ void Icecast::Broadcast(const QString& mount, int hertz) {
     // A little noise makes every encoder use its bitrate; a pure tone would take long to fill the server's buffers.
     const QString sound = QString("aevalsrc=0.25*sin(2*PI*%1*t)+0.004*random(0):s=44100").arg(hertz);
     const QString target = QString("icecast://%1@127.0.0.1:%2/%3").arg(CREDENTIALS).arg(port).arg(mount);
-    Start(sources.emplace_back(),
-          QString("ffmpeg -nostdin -re -f lavfi -i %1 %2 %3").arg(sound, ENCODINGS.at(mount.right(3)), target));
+    Launch(sources.emplace_back(),
+           QString("ffmpeg -nostdin -re -f lavfi -i %1 %2 %3").arg(sound, ENCODINGS.at(mount.right(3)), target));
     Require(Eventually([&] { return Answers(mount); }), "The station did not go on air");
 }
 
@@ -113,6 +117,8 @@ void Icecast::SetTitle(const QString& mount, const QString& title) {
 }
 
 void Icecast::Freeze() { kill(static_cast<pid_t>(server.processId()), SIGSTOP); }
+
+void Icecast::Thaw() { kill(static_cast<pid_t>(server.processId()), SIGCONT); }
 
 void Icecast::Kill() {
     End(server);

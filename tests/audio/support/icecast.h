@@ -16,7 +16,10 @@ public:
     void SetTitle(const QString& mount, const QString& title);
 
     void Freeze();
+    void Thaw();
     void Kill();
+    // After Kill, at the same address and with nothing on air.
+    void Start();
 
     QString Url(const QString& path) const;
     // Served with a certificate that nobody vouches for.
