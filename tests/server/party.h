@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "server/store/database.h"
 #include "support/raw_player.h"
 
 using testing::ElementsAre;
@@ -14,6 +15,25 @@ inline std::vector<std::string> Each(const Json& list, std::string_view key) {
     for (const Json& element : list.Elements()) texts.push_back(element[key].Utf8());
     return texts;
 }
+
+// Notices every change to the server's database.
+class StoreWatch {
+public:
+    explicit StoreWatch(const ServerProcess& server)
+        : database(server.DataDirectory().toStdString() + "/interlock.db") {}
+
+    // Since it was last asked.
+    bool Changed() {
+        const int before = std::exchange(version, Version());
+        return version != before;
+    }
+
+private:
+    int Version() { return database.Value<int>("PRAGMA data_version").value(); }
+
+    server::Database database;
+    int version = Version();
+};
 
 // A host and a guest who are linked and in one live game, with nothing left unread.
 class Party : public testing::Test {

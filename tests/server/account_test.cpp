@@ -1,0 +1,142 @@
+#include <QDirIterator>
+#include <QRegularExpression>
+
+#include "party.h"
+#include "server/api/throttle.h"
+#include "server/files.h"
+#include "server/store/database.h"
+
+namespace {
+
+constexpr const char* PASSWORD = "pass & word=+ü";
+
+class Accounts : public testing::Test {
+protected:
+    Accounts() {
+        ada.accountID =
+            ada.Get("create_password", {{"password", PASSWORD}, {"email", "ada@example.org"}})["account_id"].Utf8();
+    }
+
+    static std::string LogIn(RawPlayer& device, const std::string& password) {
+        const Json reply = device.Get("log_in", {{"username", "Ada"}, {"password", password}});
+        device.accountID = reply["account_id"].Utf8();
+        device.Bootstrap();
+        return Verdict(reply);
+    }
+
+    std::string ResetPassword() const {
+        EXPECT_EQ(Verdict(tablet.Get("reset_password", {{"username", "ada"}, {"email", "ADA@example.org"}})), "ok");
+        const QRegularExpression line("Temporary password: (\\w+)");
+        return line.match(server.Mails().join("")).captured(1).toStdString();
+    }
+
+    ServerProcess server;
+    RawPlayer ada{server, "Ada"};
+    RawPlayer tablet{server};
+};
+
+TEST_F(Accounts, ASecondDeviceGetsTheWholeAccountAndTakesOverTheLink) {
+    ada.Get("tutorial_completed");
+    ada.Get("terms_accepted");
+    ada.Get("change_email", {{"email", "new@example.org"}});
+    ada.Get("add_friend", {{"friend_user_id", tablet.id}});
+    ada.StartPuzzle({{"rotate_pieces", 1}, {"show_box", 0}});
+    ada.Link();
+    const int ownUser = tablet.id;
+
+    EXPECT_EQ(LogIn(tablet, "something else"), "incorrect_password");
+    ASSERT_EQ(LogIn(tablet, PASSWORD), "ok");
+    const Json account = tablet.Bootstrap();
+    const std::pair<const char*, const char*> expected[] = {{"username", "\"Ada\""},
+                                                            {"email", "\"new@example.org\""},
+                                                            {"custom_username", "true"},
+                                                            {"created_password", "true"},
+                                                            {"tutorial_completed", "true"},
+                                                            {"terms_accepted", "true"},
+                                                            {"admin", "false"},
+                                                            {"pref_rotate_pieces", "true"},
+                                                            {"pref_show_box", "false"},
+                                                            {"num_puzzles_played", "1"},
+                                                            {"friends", "\"2\""}};
+    for (const auto& [key, value] : expected) EXPECT_EQ(account[key].Serialize(), value) << key;
+    EXPECT_EQ(Verdict(tablet.Get("remove_friend", {{"target_user_id", ownUser}})), "ok");
+    EXPECT_EQ(Verdict(ada.Get("remove_friend", {{"target_user_id", ownUser}})), "user_not_a_friend");
+
+    tablet.Link();
+    EXPECT_EQ(ada.Receive(), R"({"command":"login_on_another_device"})");
+    EXPECT_EQ(ada.Receive(), std::nullopt);
+}
+
+TEST_F(Accounts, TheSameDeviceReplacesItsLinkInSilence) {
+    RawSocket older(server.GamePort());
+    older.Write(ada.ConnectCommand());
+    older.ReadUntil("\n");
+    ada.Link();
+    EXPECT_EQ(older.ReadUntil("\n"), std::nullopt);
+    EXPECT_THAT(ada.Drain(), IsEmpty());
+}
+
+TEST_F(Accounts, APasswordChangeThrowsTheOtherDevicesOut) {
+    LogIn(tablet, PASSWORD);
+    tablet.Link();
+    EXPECT_EQ(Verdict(ada.Get("change_password", {{"cur_password", PASSWORD}, {"new_password", "12345678"}})), "ok");
+    EXPECT_EQ(tablet.Receive(), R"({"command":"disconnect"})");
+    EXPECT_THROW(tablet.Link(), std::runtime_error);
+    EXPECT_NE(tablet.Bootstrap()["userID"].Int(), ada.id);
+    EXPECT_EQ(LogIn(tablet, PASSWORD), "incorrect_password");
+    EXPECT_EQ(LogIn(tablet, "12345678"), "ok");
+}
+
+TEST_F(Accounts, ATemporaryPasswordWorksBesideTheOldOneUntilANewOneIsChosen) {
+    const std::string temporary = ResetPassword();
+    EXPECT_EQ(LogIn(tablet, PASSWORD), "ok");
+    EXPECT_EQ(LogIn(tablet, temporary), "ok");
+    EXPECT_EQ(Verdict(tablet.Get("change_password", {{"cur_password", temporary}, {"new_password", "12345678"}})),
+              "ok");
+    EXPECT_EQ(tablet.Bootstrap()["userID"].Int(), ada.id);
+    EXPECT_EQ(LogIn(tablet, temporary), "incorrect_password");
+}
+
+TEST_F(Accounts, ATemporaryPasswordExpiresAfterAnHour) {
+    const std::string temporary = ResetPassword();
+    server::Database(server.DataDirectory().toStdString() + "/interlock.db")
+        .Run("UPDATE users SET temporary_password_expiry = temporary_password_expiry - 3600");
+    EXPECT_EQ(LogIn(tablet, temporary), "incorrect_password");
+}
+
+TEST_F(Accounts, TenWrongGuessesOfAnyKindLockTheAddressOut) {
+    const std::string code = ada.StartPuzzle()["join_code"].Utf8();
+    for (int round = 0; round < 5; ++round) {
+        EXPECT_EQ(LogIn(tablet, "wrong"), "incorrect_password");
+        EXPECT_EQ(Verdict(tablet.Get("join_by_code", {{"join_code", "wrong"}})), "code_not_found");
+    }
+    EXPECT_EQ(LogIn(tablet, PASSWORD), "too_many_attempts");
+    EXPECT_EQ(Verdict(tablet.Get("join_by_code", {{"join_code", code}})), "too_many_attempts");
+}
+
+TEST(Throttle, ForgetsOldGuessesAndLiftsALockoutAfterFiveMinutes) {
+    server::Throttle throttle;
+    for (int guess = 0; guess < 9; ++guess) throttle.RecordWrongGuess("a", 0);
+    throttle.RecordWrongGuess("a", 120);
+    EXPECT_FALSE(throttle.IsLockedOut("a", 120));
+    for (int guess = 0; guess < 9; ++guess) throttle.RecordWrongGuess("a", 200);
+    throttle.RecordWrongGuess("b", 499);
+    EXPECT_TRUE(throttle.IsLockedOut("a", 499));
+    EXPECT_FALSE(throttle.IsLockedOut("b", 499));
+    EXPECT_FALSE(throttle.IsLockedOut("a", 500));
+}
+
+TEST_F(Accounts, NoSecretIsStoredOrLogged) {
+    ada.Link();
+    ada.Get("puzzle_complete", {{"id", ada.clientID}, {"comment", "Lovely"}});
+    std::string everything = server.Output().toStdString();
+    for (QDirIterator files(server.DataDirectory(), QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+        everything += server::LoadFile(files.next().toStdString()).value();
+    }
+    for (const char* kept : {"$argon2id$v=19$m=19456,t=2", "Lovely"}) EXPECT_NE(everything.find(kept), everything.npos);
+    for (const std::string& secret : {ada.clientID, ada.accountID, std::string(PASSWORD)}) {
+        EXPECT_EQ(everything.find(secret), everything.npos) << secret;
+    }
+}
+
+}  // namespace

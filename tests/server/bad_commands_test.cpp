@@ -1,0 +1,82 @@
+#include "party.h"
+#include "server/relay/flat_json.h"
+#include "wire/framing.h"
+
+namespace {
+
+class BadCommands : public Party {
+protected:
+    BadCommands() : Party({.arguments = {"--relay-rate", "0"}}) {}
+
+    std::string MoveCommand(const std::string& piece) const {
+        const JsonObject envelope{{"command", "send_to_game"},
+                                  {"recipient_game_id", game},
+                                  {"exclude_user_id", guest.id},
+                                  {"event", MoveBy(guest, piece)}};
+        return envelope.Text() + COMMAND_END;
+    }
+};
+
+TEST_F(BadCommands, SplitAndGluedCommandsAreUnderstood) {
+    for (const char byte : MoveCommand("é")) {
+        guest.link->Write({&byte, 1});
+        // A round trip, so that the server reads each byte by itself.
+        if (byte != COMMAND_END) EXPECT_THAT(host.Drain(), IsEmpty());
+    }
+    guest.link->Write(MoveCommand("b") + MoveCommand("c"));
+    for (const char* piece : {"é", "b", "c"}) EXPECT_EQ(host.Receive(), MoveBy(guest, piece));
+}
+
+TEST_F(BadCommands, NonsenseIsDroppedAndTheLinkGoesOn) {
+    const std::string deep(30'000, '[');
+    for (const std::string& command : std::initializer_list<std::string>{
+             "", "{", "[]", "\xFF\xFE", deep, R"({"command":"send_to_game","event":)" + deep,
+             R"({"command":"send_to_game"})", R"({"command":"send_to_user","recipient_user_id":1e99,"event":7})",
+             R"({"command":7})", R"({"command":"exit_group"})", R"({"command":"connect","user_id":1})"}) {
+        guest.link->Write(command + COMMAND_END);
+    }
+    guest.SendToGame(game, guest.Event("move", {{"x", JsonValue::Raw(deep + std::string(deep.size(), ']'))}}));
+    EXPECT_THAT(guest.Drain(), IsEmpty());
+    EXPECT_THAT(host.Drain(), IsEmpty());
+}
+
+TEST_F(BadCommands, AnEndlessCommandEndsOnlyItsOwnLink) {
+    guest.link->Write(std::string((64 << 10) + 1, 'x'));
+    EXPECT_EQ(guest.Receive(), std::nullopt);
+    EXPECT_THAT(Each(host.Await("members")["members"], "username"), ElementsAre("Hana"));
+}
+
+TEST_F(BadCommands, AReaderThatNeverReadsIsDroppedWhileTheOthersLoseNothing) {
+    RawPlayer sleeper(server);
+    Admit(sleeper);
+    host.Await("members");
+    const std::string piece(60'000, 'x');
+    int members = 3;
+    // Far more than the server's queue and the system's buffers hold together.
+    for (int move = 0; move < 2000 && members == 3; ++move) {
+        guest.link->Write(MoveCommand(piece));
+        while (true) {
+            const std::string message = host.Receive().value();
+            if (message == MoveBy(guest, piece)) break;
+            members = std::ssize(Json::Parse(message.c_str())["members"].Elements());
+        }
+    }
+    EXPECT_EQ(members, 2);
+}
+
+TEST(FlatJson, AcceptsOnlyWhatEveryRecipientCanRead) {
+    const auto accepts = [](const std::string& value) {
+        return server::FlatJson(R"({"command":"c","v":)" + value + "}").Name() == "c";
+    };
+    for (const char* value : {"0", "-0.25", "1E-05", "3.4E+38", "true", "1,", " [ \"a\", ] ", "[]", R"("\\")",
+                              R"("\n\u00e9\ud83e\udde9")"}) {
+        EXPECT_TRUE(accepts(value)) << value;
+    }
+    for (const char* value :
+         {"",      "01",   "1.", "-",  "+1",       "1e999",   "NaN",         "tru",       "1,,",      "[,]",
+          "[1 2]", "[[]]", "{}", "1}", "\"\x03\"", R"("\x")", R"("\ud800")", R"("\u12")", R"("open)", R"("\")"}) {
+        EXPECT_FALSE(accepts(value)) << value;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include <QBuffer>
+#include <QImage>
+#include <list>
+
+#include "party.h"
+
+namespace {
+
+using BadRequests = Party;
+
+// A sound PNG file of a few kilobytes that would unpack to 400 MB.
+std::string PictureBomb() {
+    QImage image(10'000, 10'000, QImage::Format_Mono);
+    image.fill(0);
+    QBuffer file;
+    image.save(&file, "png");
+    return file.data().toStdString();
+}
+
+TEST_F(BadRequests, MissingAndAbsurdFieldsAreRefused) {
+    const auto upload = [&](const std::string& file) {
+        return host.PostMultipart("upload_custom_puzzle", {{"title", "Title"}, {"imageUpload", file}});
+    };
+    const auto rename = [&](const std::string& name) { return host.Get("change_username", {{"username", name}}); };
+    const auto invite = [&](const char* address) {
+        return host.Get("invite_by_email", {{"puzzle_instance_id", game}, {"email", address}});
+    };
+    StoreWatch store(server);
+    const std::pair<Json, const char*> replies[] = {
+        {host.Get("connect", {{"unique_id", ""}}), "bad_request"},
+        {host.Get("no_such_endpoint"), "not_found"},
+        {host.Post("start_puzzle"), "bad_request"},
+        {host.StartPuzzle({{"width", 1}}), "bad_request"},
+        {host.StartPuzzle({{"height", 101}}), "bad_request"},
+        {host.StartPuzzle({{"width", "4294967300"}}), "bad_request"},
+        {host.StartPuzzle({{"open", "yes"}}), "bad_request"},
+        {host.StartPuzzle({{"puzzle_id", "1 OR 1=1"}}), "bad_request"},
+        {host.StartPuzzle({{"puzzle_id", 99}}), "puzzle_not_found"},
+        {host.Save(99), "instance_not_found"},
+        {host.Save(game, {{"num_pieces_placed", 13}}), "bad_request"},
+        {host.Save(game, {{"num_moves_made", -1}}), "bad_request"},
+        {host.Save(game, {{"time_elapsed", "NaN"}}), "bad_request"},
+        {host.Save(game, {{"state", "\xFF"}}), "bad_request"},
+        {host.Save(game, {{"num_connections_made_by_member", "a:1:{i:1;i:-5;}"}}), "bad_request"},
+        {host.Get("join_by_code", {{"join_code", "' OR ''='"}}), "code_not_found"},
+        {host.Get("log_in", {{"username", "Hana' --"}, {"password", ""}}), "username_not_found"},
+        {host.Get("add_friend", {{"friend_user_id", 99}}), "user_not_found"},
+        {host.Get("change_email"), "bad_request"},
+        {host.Get("create_password", {{"password", "short"}, {"email", "a@example.org"}}), "bad_request"},
+        {rename("   "), "bad_request"},
+        {rename(std::string(21, 'x')), "bad_request"},
+        {rename("two\nlines"), "bad_request"},
+        {rename(std::string("nul\0", 4)), "bad_request"},
+        {invite("a@example.org\nBcc: b@example.org"), "invalid_email"},
+        {invite("a@example.org,b@example.org"), "invalid_email"},
+        {upload(""), "invalid_image"},
+        {upload("<svg xmlns='http://www.w3.org/2000/svg' width='500' height='500'/>"), "invalid_image"},
+        {upload(TestPicture({500, 500}).toStdString().substr(0, 200)), "invalid_image"},
+        {upload(PictureBomb()), "invalid_image"},
+    };
+    for (int row = 1; const auto& [reply, refusal] : replies) {
+        EXPECT_EQ(Verdict(reply), refusal) << "row " << row;
+        ++row;
+    }
+    EXPECT_FALSE(store.Changed());
+    EXPECT_THAT(server.Mails(), IsEmpty());
+}
+
+TEST_F(BadRequests, QuotesAndSqlInANameAreOnlyText) {
+    for (const char* name : {"');DROP TABLE users;", R"(",\"id\":1})", "%s ../Ünï 🧩"}) {
+        EXPECT_EQ(Verdict(guest.Get("change_username", {{"username", name}})), "ok");
+        EXPECT_THAT(Each(host.Bootstrap()["username_map"], "username"), ElementsAre("Hana", name));
+    }
+}
+
+TEST_F(BadRequests, NoPathLeadsBeyondThePictures) {
+    EXPECT_EQ(Fetch(server, "/images/1.jpg").status, 200);
+    for (const char* path : {"/interlock.db", "/images/../interlock.db", "/images/%2e%2e%2finterlock.db", "/images/",
+                             "/images/../thumbnails/1.jpg", "/lobby/../../../../etc/passwd", "//etc/passwd"}) {
+        EXPECT_EQ(Fetch(server, path).status, 404) << path;
+    }
+}
+
+TEST_F(BadRequests, BodiesWithoutABoundAreRefusedUnread) {
+    const std::string save = "POST /script/save_state.php HTTP/1.1\r\n";
+    const std::pair<std::string, const char*> requests[] = {
+        {save + "Content-Length: 2097153\r\n\r\n", "413"},
+        {"POST /script/upload_custom_puzzle.php HTTP/1.1\r\nContent-Length: 25165825\r\n\r\n", "413"},
+        {save + "Content-Length: -1\r\n\r\n", "413"},
+        {save + "Transfer-Encoding: chunked\r\nContent-Length: 1\r\n\r\n", "411"},
+        {save + "\r\n", "411"},
+        {save + "Content-Encoding: gzip\r\nContent-Length: 1\r\n\r\n", "415"},
+        {save + "Content-Type: multipart/form-data\r\nContent-Length: 1\r\n\r\n", "400"},
+        {"PUT /images/1.jpg HTTP/1.1\r\n\r\n", "405"},
+        {"GET /script/connect.php HTTP/1.1\r\n\r\n", "400"},
+        {"nonsense\r\n\r\n", "400"},
+    };
+    for (const auto& [request, status] : requests) {
+        RawSocket socket(server.HttpPort());
+        socket.Write(request);
+        EXPECT_THAT(socket.ReadUntil("\r\n").value_or(""), HasSubstr(status)) << request;
+    }
+    EXPECT_EQ(Verdict(host.Save(game)), "ok");
+}
+
+TEST_F(BadRequests, IdleConnectionsDoNotKeepOthersWaiting) {
+    std::list<RawSocket> idle;
+    while (idle.size() < 50) idle.emplace_back(server.HttpPort()).Write("GET /ranks.json HTTP/1.1\r\n");
+    EXPECT_EQ(Verdict(host.Save(game)), "ok");
+    // Had the save waited for a thread, the oldest of them would have been given up first.
+    idle.front().Write("\r\n");
+    EXPECT_EQ(idle.front().ReadUntil("\r\n"), "HTTP/1.1 200 OK");
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The program as its host meets it.
+#include <atomic>
+#include <thread>
+
+#include "party.h"
+#include "server/files.h"
+
+namespace {
+
+using Hosting = Party;
+
+TEST_F(Hosting, EverySaveAnsweredWithSuccessSurvivesAKill) {
+    constexpr int SAVERS = 4;
+    constexpr int KILLS = 3;
+    constexpr int SAVES_BEFORE_KILL = 30;
+    const auto board = [](int placed) { return std::to_string(placed) + std::string(100'000, 'a' + placed % 26); };
+    struct Saver {
+        int game = 0;
+        int confirmed = 0;
+    } savers[SAVERS];
+    for (Saver& saver : savers) saver.game = host.StartPuzzle({{"width", 100}, {"height", 100}})["id"].Int();
+
+    for (int kill = 0; kill < KILLS; ++kill) {
+        std::atomic<int> saves = 0;
+        std::atomic<int> running = SAVERS;
+        const auto saveUntilKilled = [&](Saver* saver) {
+            for (int placed = saver->confirmed + 1;; ++placed, ++saves) {
+                const Fields save{{"num_pieces_placed", placed}, {"state", board(placed)}};
+                if (Verdict(host.Save(saver->game, save)) != "ok") break;
+                saver->confirmed = placed;
+            }
+            --running;
+        };
+        std::vector<std::jthread> threads;
+        for (Saver& saver : savers) threads.emplace_back(saveUntilKilled, &saver);
+        while (running == SAVERS && saves < SAVES_BEFORE_KILL) std::this_thread::yield();
+        EXPECT_EQ(running, SAVERS);
+        server.Kill();
+        threads.clear();
+
+        server.Start();
+        for (const Saver& saver : savers) {
+            const Json saved =
+                host.Get("load_state", {{"instance_id", saver.game}, {"newer_than", 0}})["puzzle_instance_info"];
+            const int placed = saved["num_pieces_placed"].Int();
+            EXPECT_GE(placed, saver.confirmed);
+            EXPECT_TRUE(placed == 0 || saved["state"].Utf8() == board(placed));
+        }
+    }
+}
+
+TEST_F(Hosting, AStopIsAnnouncedAndLosesNothing) {
+    EXPECT_EQ(server.Stop(), 0) << server.Output().toStdString();
+    for (RawPlayer* player : {&host, &guest}) {
+        EXPECT_EQ(player->Receive(), R"({"command":"announcement","message":"svr_announce_update_now"})");
+        EXPECT_EQ(player->Receive(), R"({"command":"disconnect"})");
+    }
+    server.Start();
+    guest.Link();
+    EXPECT_THAT(Each(guest.JoinGame(game)["members"], "username"), ElementsAre("Gil"));
+    EXPECT_EQ(guest.Bootstrap()["all_puzzles"].Elements().size(), 3);
+}
+
+TEST_F(Hosting, APortInUseIsAClearError) {
+    for (const auto& [httpPort, gamePort] : {std::pair(server.HttpPort(), 0), std::pair(0, server.GamePort())}) {
+        const auto [exitCode, output] = server.Run(
+            {"--http-port", QString::number(httpPort), "--game-port", QString::number(gamePort), "--voice-port", "0"});
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_THAT(output.toStdString(),
+                    HasSubstr("port " + std::to_string(httpPort + gamePort) + ": Address already"));
+    }
+}
+
+TEST_F(Hosting, AGrantedAdminIsWhomPlayersAreToldToWriteTo) {
+    host.Get("change_email", {{"email", "hana@example.org"}});
+    EXPECT_EQ(guest.Bootstrap()["contact_url"].Utf8(), "");
+    EXPECT_EQ(server.Run({"grant", "Nobody", "admin"}).exitCode, 1);
+    EXPECT_EQ(server.Run({"grant", "hana", "admin"}).exitCode, 0);
+    EXPECT_TRUE(host.Bootstrap()["admin"].Flag());
+    EXPECT_EQ(guest.Bootstrap()["contact_url"].Utf8(), "mailto:hana@example.org");
+}
+
+TEST_F(Hosting, FeedbackIsFiledAsHarmlessText) {
+    const std::string longText(20'000, 'x');
+    EXPECT_EQ(Verdict(guest.Post("record_feedback", {{"email", "gil@example.org"}, {"feedback", "\x1B" + longText}})),
+              "ok");
+    EXPECT_EQ(server.Feedback().join("").toStdString(),
+              "from: Gil\nemail: gil@example.org\nfeedback:  " + longText + "\nlog: \n");
+}
+
+TEST(HostingOptions, MailGoesToTheProgramWithThePublicAddressAndItsFailureIsReported) {
+    const QTemporaryDir directory;
+    const QString program = directory.filePath("send mail");
+    server::SaveFile(program.toStdString(),
+                     "#!/bin/sh\n(echo \"$@\"; cat) > \"$0.out\"\ntest \"$3\" != down@example.org\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+    const ServerProcess server({.arguments = {"--sendmail", program, "--public-url", "https://example.org/puzzles"}});
+    RawPlayer host(server);
+    EXPECT_THAT(Each(host.Bootstrap()["servers"], "address"), ElementsAre("example.org"));
+
+    const int game = host.StartPuzzle()["id"].Int();
+    const auto invite = [&](const char* address) {
+        return Verdict(host.Get("invite_by_email", {{"puzzle_instance_id", game}, {"email", address}}));
+    };
+    EXPECT_EQ(invite("-$(id)@example.org"), "ok");
+    EXPECT_THAT(server::LoadFile(program.toStdString() + ".out").value_or(""),
+                AllOf(HasSubstr("-i -- -$(id)@example.org\nTo: "), HasSubstr("https://example.org/puzzles/\n")));
+    EXPECT_EQ(invite("down@example.org"), "server_error");
+}
+
+}  // namespace
