@@ -1,0 +1,127 @@
+// What the game server costs beyond moving bytes, and how it bears a crowd.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <deque>
+#include <fstream>
+
+#include "relay_fan_out.h"
+#include "relay_players.h"
+#include "scene.h"
+#include "support/raw_player.h"
+#include "wire/framing.h"
+
+namespace {
+
+constexpr int PLAYERS_IN_GAME = 8;
+constexpr int CROWD_GAMES = 125;
+constexpr int CROWD_SECONDS = 10;
+constexpr int MOVES_PER_SECOND = 1000;
+// The two sides take turns, so that whatever else the machine does hits both alike.
+constexpr int TURNS = 9;
+constexpr int PACED_MOVES_PER_TURN = 300;
+constexpr std::chrono::milliseconds FLOOD_TIME_PER_TURN(300);
+
+std::string MoveEvent(int userID, int instanceID) {
+    JsonObject move{{"command", "move"}, {"sender_user_id", userID}, {"puzzle_instance_id", instanceID}};
+    move.Add("object", "23R-1");
+    for (const char* key : {"x", "y", "z", "rot", "drop_dx", "drop_dy", "drop_dz"}) {
+        move.Add(key, JsonValue::Raw("0.4382716"));
+    }
+    for (const char* key :
+         {"is_piece", "connected", "inPlace", "connUp", "connRight", "connDown", "connLeft", "move_selected"}) {
+        move.Add(key, 1);
+    }
+    return move.Text(Closing::TrailingComma);
+}
+
+std::string MoveCommand(int userID, int instanceID) {
+    const JsonObject envelope{{"command", "send_to_game"},
+                              {"recipient_game_id", instanceID},
+                              {"exclude_user_id", userID},
+                              {"must_be_member", 1},
+                              {"event", MoveEvent(userID, instanceID)}};
+    return envelope.Text(Closing::TrailingComma) + COMMAND_END;
+}
+
+void SeatGame(const ServerProcess& server, RelayPlayers& seated) {
+    std::deque<RawPlayer> players;
+    while (players.size() < PLAYERS_IN_GAME) players.emplace_back(server);
+    const Json instance = players[0].StartPuzzle();
+    for (RawPlayer& player : players) {
+        player.Get("join_by_code", {{"join_code", instance["join_code"].Utf8()}});
+        player.Link();
+        player.JoinGame(instance["id"].Int());
+    }
+    for (RawPlayer& player : players) {
+        player.Drain();
+        seated.Add(player.link->Release(), MoveCommand(player.id, instance["id"].Int()));
+    }
+}
+
+double Median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values.at(values.size() / 2);
+}
+
+template <typename Measure>
+JsonObject Compare(const std::string& figure, const std::string& unit, RelayPlayers& real, RelayPlayers& bare,
+                   Measure measure) {
+    std::vector<double> ofReal, ofBare, ratios;
+    for (int turn = 0; turn < TURNS; ++turn) {
+        ofReal.push_back(measure(real));
+        ofBare.push_back(measure(bare));
+        ratios.push_back(ofReal.back() / ofBare.back());
+    }
+    return {{unit, Median(ofReal)}, {"bare_" + unit, Median(ofBare)}, {figure + "_ratio", Median(ratios)}};
+}
+
+JsonObject MeasureOneGame() {
+    const ServerProcess server({.pictures = 1, .arguments = {"--relay-rate", "0"}});
+    RelayPlayers real(PLAYERS_IN_GAME);
+    SeatGame(server, real);
+
+    const RelayFanOut fanOut;
+    RelayPlayers bare(PLAYERS_IN_GAME);
+    for (int id = 1; id <= PLAYERS_IN_GAME; ++id) {
+        bare.Add(RawSocket(fanOut.Port()).Release(), MoveEvent(id, 1) + COMMAND_END);
+    }
+    fanOut.AwaitPeers(PLAYERS_IN_GAME);
+
+    const auto throughput = [](RelayPlayers& players) { return players.Flood(FLOOD_TIME_PER_TURN); };
+    const auto latency = [](RelayPlayers& players) {
+        return Median(players.Pace(PACED_MOVES_PER_TURN, MOVES_PER_SECOND).microseconds);
+    };
+    return Compare("throughput", "deliveries_per_second", real, bare, throughput)
+        .Append(Compare("latency", "latency_us", real, bare, latency));
+}
+
+double ResidentMebibytes(qint64 processID) {
+    std::ifstream status("/proc/" + std::to_string(processID) + "/status");
+    for (std::string word; status >> word && word != "VmRSS:";) continue;
+    double kibibytes = 0;
+    if (!(status >> kibibytes)) throw std::runtime_error("the server is gone");
+    return kibibytes / 1024;
+}
+
+JsonObject MeasureCrowd() {
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+
+    const ServerProcess server({.pictures = 1});
+    RelayPlayers crowd(PLAYERS_IN_GAME);
+    for (int game = 0; game < CROWD_GAMES; ++game) SeatGame(server, crowd);
+    constexpr int LINKS = CROWD_GAMES * PLAYERS_IN_GAME;
+    const auto run = crowd.Pace(LINKS * CROWD_SECONDS, LINKS);
+    return {{"links", LINKS},
+            {"delivered", run.microseconds.size()},
+            {"lost", run.lost},
+            {"crowd_latency_us", Median(run.microseconds)},
+            {"server_rss_mib", ResidentMebibytes(server.ProcessID())}};
+}
+
+const BenchScene SCENE("relay", [] { return MeasureOneGame().Append(MeasureCrowd()); });
+
+}  // namespace
