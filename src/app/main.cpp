@@ -9,6 +9,7 @@
 #include "engine/world/input.h"
 #include "engine/world/screen.h"
 #include "net/network.h"
+#include "social/chat_panel.h"
 #include "ui/notification.h"
 
 namespace {
@@ -62,6 +63,7 @@ void Main::AdaptFrameRate() {
 
 void Main::HandleShortcuts() {
     if (Input::Pressed(Qt::Key_F11)) ToggleFullscreen();
+    if (Input::Held(Qt::Key_Control) && Input::Pressed(Qt::Key_C)) chatPanel->CopyLog();
 }
 
 void Main::OnQuit() {

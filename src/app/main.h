@@ -87,7 +87,7 @@ public:
     Q_INVOKABLE void OnMenu_Join() { OpenFromMenu(Page::Join); }
     Q_INVOKABLE void OnMenu_Workshops() { OpenFromMenu(Page::Workshops); }
     Q_INVOKABLE void OnMenu_CustomPuzzles() { OpenFromMenu(Page::CustomPuzzles); }
-    Q_INVOKABLE void OnMenu_OpenPuzzles();
+    Q_INVOKABLE void OnMenu_OpenPuzzles() { OpenFromMenu(Page::OpenPuzzles); }
     Q_INVOKABLE void OnMenu_Stats() { OpenFromMenu(Page::Stats); }
     Q_INVOKABLE void OnMenu_Music() { OpenFromMenu(Page::Radio); }
     Q_INVOKABLE void OnMenu_Settings() { OpenFromMenu(Page::Settings); }
@@ -146,6 +146,33 @@ public:
     // ---- Voice ----
 
     // ---- People ----
+
+    SCENE_PART(PlayerList, playerList, "social/player_list.h")
+    SCENE_PART(ChatPanel, chatPanel, "social/chat_panel.h")
+    SCENE_PART(FriendsPage, friendsPage, "social/friends_page.h")
+    SCENE_PART(JoinPage, joinPage, "social/join_page.h")
+    SCENE_PART(OpenPuzzlesPage, openPuzzlesPage, "pages/open_puzzles_page.h")
+
+    // social/chat_panel.cpp
+    Q_INVOKABLE void OnClick_Chat();
+
+    // social/friends_page.cpp
+    static void AddFriend(int userID, const QString& username);
+    bool IsPuzzleHost() const;
+    bool MayRemovePlayers() const;
+    void ConfirmRemovePlayer(int playerID, const QString& name);
+
+    // social/invitations_sent.cpp
+    // Tells the puzzle's members that it was accepted, declined or withdrawn.
+    static void AnnounceInvitationEnded(int instanceID, int invitedID);
+    void TargetInvitationSentEventReceived(const Json& event);
+    void TargetInvitationCancelledEventReceived(const Json& event);
+
+    // social/invitations_received.cpp
+    InstancePtr GetInvitation(int instanceID) const;
+    void InvitationSentEventReceived(const Json& event);
+    void InvitationCancelledEventReceived(const Json& event);
+    Task InvitationReceived(int instanceID, QString senderName);
 
     // ---- Workshops ----
 

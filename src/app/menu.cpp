@@ -19,8 +19,6 @@ void Main::OpenFromMenu(Page chosen) {
     NavigateToPage(chosen, false);
 }
 
-void Main::OnMenu_OpenPuzzles() { OpenFromMenu(Page::OpenPuzzles); }
-
 void Main::OnMenu_Exit() {
     menu->Close();
     Exit();

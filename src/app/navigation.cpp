@@ -9,7 +9,11 @@
 #include "music/radio_page.h"
 #include "pages/library_page.h"
 #include "pages/my_puzzles_page.h"
+#include "pages/open_puzzles_page.h"
 #include "pages/start_page.h"
+#include "social/chat_panel.h"
+#include "social/friends_page.h"
+#include "social/join_page.h"
 
 namespace {
 
@@ -61,6 +65,9 @@ bool Navigation::PageIsInNavigationStack(Page wanted) const { return std::ranges
 QQuickItem* Main::GetPageObject(Page wanted) const {
     switch (wanted) {
         case Page::Loading: return loadingPage;
+        case Page::Friends: return friendsPage;
+        case Page::Join: return joinPage;
+        case Page::OpenPuzzles: return openPuzzlesPage;
         case Page::Library: return libraryPage;
         case Page::MyPuzzles: return myPuzzlesPage;
         case Page::Start: return startPage;
@@ -97,6 +104,7 @@ void Main::NavigateToPage(Page newPage, bool back) {
     page = newPage;
 
     AdjustForCutouts();
+    chatPanel->Layout();
 }
 
 void Main::ShowAndSlide(Page newPage, bool back) {

@@ -8,6 +8,7 @@
 #include "engine/core/preferences.h"
 #include "engine/platform/window.h"
 #include "pages/start_page.h"
+#include "social/chat_panel.h"
 #include "ui/scale_panel.h"
 
 namespace {
@@ -54,6 +55,7 @@ void Main::ResolutionChanged() {
     AdjustForCutouts();
     startPage->Layout();
     for (ResolutionChangedListener* listener : resolutionChangedListeners) listener->ResolutionChanged();
+    chatPanel->ResolutionChanged();
     Requestor::instance->scalePanel->UpdateScale();
     adminInfoText = QString("%1x%2, %3 dpi\n%4 MB")
                         .arg(Screen::width)

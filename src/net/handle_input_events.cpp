@@ -6,6 +6,8 @@
 #include "app/main.h"
 #include "engine/core/log.h"
 #include "net/network.h"
+#include "pages/open_puzzles_page.h"
+#include "social/chat_panel.h"
 #include "wire/framing.h"
 #include "wire/json.h"
 #include "wire/messages.h"
@@ -49,8 +51,14 @@ const std::map<std::string_view, Handler> HANDLERS = {
     // Members and notices
 
     // Open puzzles
+    {ServerMessage::PLAYER_COUNTS, To<&OpenPuzzlesPage::PlayerCountsEventReceived>},
 
     // People
+    {RelayedEvent::CHAT_MESSAGE, To<&ChatPanel::ChatMessageEventReceived>},
+    {RelayedEvent::INVITATION_SENT, To<&Main::InvitationSentEventReceived>},
+    {RelayedEvent::INVITATION_CANCELLED, To<&Main::InvitationCancelledEventReceived>},
+    {RelayedEvent::TARGET_INVITATION_SENT, To<&Main::TargetInvitationSentEventReceived>},
+    {RelayedEvent::TARGET_INVITATION_CANCELLED, To<&Main::TargetInvitationCancelledEventReceived>},
 
     // Workshops
 };

@@ -56,6 +56,7 @@ struct PuzzleInstanceInfo {
     // One for every pair of neighbouring pieces.
     int NumConnections() const;
     bool IsCompleted() const { return completion_time > 0; }
+    int LastActivity() const { return std::max(creation_time, last_played_time); }
 
     int id = 0;
     int puzzle_id = 0;

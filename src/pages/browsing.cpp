@@ -5,11 +5,13 @@
 #include "pages/library_page.h"
 #include "pages/my_puzzles_page.h"
 #include "pages/start_page.h"
+#include "social/join_page.h"
 
 void Main::PopulateUI() {
     libraryPage->Init();
     libraryPage->Populate();
     myPuzzlesPage->Populate();
+    joinPage->Populate();
 }
 
 void Main::OpenStartPage(int puzzleID) {

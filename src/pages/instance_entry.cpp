@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "pages/formats.h"
 #include "pages/my_puzzles_page.h"
+#include "social/join_page.h"
 
 void InstanceEntry::Init(const InstancePtr& instance, Type listType) {
     type = listType;
@@ -82,6 +83,7 @@ Task InstanceEntry::UpdateContinuously() {
 
 void InstanceEntry::OnClick_Button2() {
     if (ShowsResult()) Main::instance->OpenStartPage(puzzleID);
+    if (type == Type::Invitation) JoinPage::instance->OnClick_RemoveInvitation(instanceID);
 }
 
 void InstanceEntry::OnClick_Remove() { MyPuzzlesPage::instance->OnClick_RemoveInstance(instanceID); }

@@ -5,12 +5,6 @@
 #include "net/api.h"
 #include "pages/instance_entry.h"
 
-namespace {
-
-int LastActivity(const InstancePtr& instance) { return std::max(instance->creation_time, instance->last_played_time); }
-
-}  // namespace
-
 void MyPuzzlesPage::Populate() {
     Main::ClearList(inProgressContent);
     Main::ClearList(completedContent);
@@ -21,7 +15,7 @@ void MyPuzzlesPage::Populate() {
 void MyPuzzlesPage::ShowMore(bool completed, int numToAdd) {
     Main& main = *Main::instance;
     const RowList list = completed ? completedContent : inProgressContent;
-    std::ranges::sort(main.puzzle_instance_list, std::greater(), LastActivity);
+    std::ranges::sort(main.puzzle_instance_list, std::greater(), &PuzzleInstanceInfo::LastActivity);
 
     // Play reorders the rows, so those shown need not be the first of the sorted list.
     std::vector<InstancePtr> waiting = main.puzzle_instance_list;

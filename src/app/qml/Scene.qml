@@ -29,6 +29,11 @@ Main {
     // Playing
 
     // People
+    chatPanel: chatPanel
+    friendsPage: friendsPage
+    joinPage: joinPage
+    openPuzzlesPage: openPuzzlesPage
+    playerList: playerList
 
     // Workshops
 
@@ -53,6 +58,15 @@ Main {
 
         // The board's controls
 
+        PlayerListView {
+            id: playerList
+
+            visible: main.puzzleControlsShown
+            width: parent.width - 2 * x
+            x: Theme.touchTarget + 2 * Theme.spacing
+            y: main.topCutout ? Theme.cutoutHeight : 0
+        }
+
         Item {
             id: pages
 
@@ -67,6 +81,9 @@ Main {
             StartPageView { id: startPage }
 
             // People
+            FriendsPageView { id: friendsPage }
+            JoinPageView { id: joinPage }
+            OpenPuzzlesPageView { id: openPuzzlesPage }
 
             // Workshops
 
@@ -77,6 +94,8 @@ Main {
         }
 
         // Panels over the board and the pages
+        ChatPanelView { id: chatPanel }
+        CtxtMenuView {}
 
         Rectangle {
             id: cutoutCover

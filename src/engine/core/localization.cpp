@@ -44,7 +44,13 @@ QString Localization::Language() { return CurrentTable().code; }
 bool Localization::HasLanguage(const QString& code) { return QFile::exists(TablePath(code)); }
 bool Localization::HasTerm(const QString& term) { return CurrentTable().texts.contains(term); }
 
-void Localization::Sort(QStringList& texts) { std::ranges::sort(texts, QCollator(QLocale(Language()))); }
+bool Localization::Precedes(const QString& first, const QString& second) {
+    static QHash<QString, QCollator> collators;  // Making one costs far more than a comparison.
+    if (!collators.contains(Language())) collators.insert(Language(), QCollator(QLocale(Language())));
+    return collators[Language()].compare(first, second) < 0;
+}
+
+void Localization::Sort(QStringList& texts) { std::ranges::sort(texts, Precedes); }
 
 QString Tr(const QString& term, std::initializer_list<Placeholder> placeholders) {
     QString text = CurrentTable().texts.value(term, term);

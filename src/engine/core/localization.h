@@ -13,7 +13,8 @@ public:
     static bool HasLanguage(const QString& code);
     static bool HasTerm(const QString& term);
 
-    // Sorts as the current language does.
+    // These order texts as the current language does.
+    static bool Precedes(const QString& first, const QString& second);
     static void Sort(QStringList& texts);
 
     // Lets the scene refresh its fixed labels.

@@ -6,16 +6,6 @@ import QtQuick.Templates as T
 MyPuzzlesPage {
     id: page
 
-    component Section: ColumnLayout {
-        property alias title: heading.text
-        readonly property alias rows: rows
-
-        spacing: Theme.spacing
-
-        SectionTitle { id: heading }
-        EntryGrid { id: rows }
-    }
-
     completedContent: completed.rows
     completedPanel: completed
     height: parent.height
@@ -43,7 +33,7 @@ MyPuzzlesPage {
             T.ScrollBar.vertical: null
             anchors.fill: parent
 
-            Section {
+            EntrySection {
                 id: inProgress
 
                 objectName: "inProgress"
@@ -55,7 +45,7 @@ MyPuzzlesPage {
                 objectName: "moreInProgress"
                 onClicked: page.OnClick_ShowMoreInProgress()
             }
-            Section {
+            EntrySection {
                 id: completed
 
                 objectName: "completed"
