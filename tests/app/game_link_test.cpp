@@ -110,14 +110,27 @@ TEST_F(GameLink, HearsTheLastWordsOfAClosedLinkAndStartsTheNextAfresh) {
     EXPECT_EQ(CustomLogHandler::logString.count("attempting connection"), 2);
 }
 
-TEST_F(GameLink, TriesTheServersInOrder) {
-    QTcpServer second;
-    second.listen(QHostAddress::LocalHost);
-    const auto server = [](int id, int port) {
-        return JsonObject{{"ID", id}, {"address", "127.0.0.1"}, {"port", port}};
-    };
-    service.AnswerBootstrap({{"servers", JsonArray().Add(server(5, 1)).Add(server(6, second.serverPort()))}});
+TEST_F(GameLink, TriesTheServersInOrderAndGivesEachFiveSeconds) {
+    // A listener whose queue is full leaves further callers without an answer.
+    QTcpServer stalled;
+    stalled.setListenBacklogSize(0);
+    stalled.listen(QHostAddress::LocalHost);
+    stalled.pauseAccepting();
+    QTcpSocket queued;
+    queued.connectToHost(QHostAddress::LocalHost, stalled.serverPort());
+    queued.waitForConnected();
+    QTcpServer working;
+    working.listen(QHostAddress::LocalHost);
+
+    JsonArray servers;
+    for (const int port : {quint16{1}, stalled.serverPort(), working.serverPort()}) {
+        servers.Add(JsonObject{{"ID", port}, {"address", "127.0.0.1"}, {"port", port}});
+    }
+    service.AnswerBootstrap({{"servers", servers}});
+    WaitForLog("Could not connect to 127.0.0.1:1");
+    app.Advance(4.9);
+    EXPECT_FALSE(Logged("Timed out"));
     app.WaitUntil([&] { return network.socketReady; });
-    EXPECT_EQ(network.connectedServerID, 6);
-    EXPECT_TRUE(Logged("Could not connect to 127.0.0.1:1"));
+    EXPECT_TRUE(Logged("Timed out"));
+    EXPECT_EQ(network.connectedServerID, working.serverPort());
 }
