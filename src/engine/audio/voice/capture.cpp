@@ -8,13 +8,14 @@
 
 namespace {
 
-constexpr int BITS_PER_SECOND = 32000;
+constexpr int BITS_PER_SECOND = 40000;
 constexpr int COMPLEXITY = 5;
 // Makes frames lean less on those before them, so that the sound recovers sooner from a loss.
 constexpr int EXPECTED_LOSS_PERCENT = 5;
 
 OpusEncoder* CreateEncoder() {
-    OpusEncoder* encoder = opus_encoder_create(SAMPLE_RATE, 1, OPUS_APPLICATION_VOIP, nullptr);
+    // At this bit rate the low-delay mode serves speech well, for less processor time than the speech mode.
+    OpusEncoder* encoder = opus_encoder_create(SAMPLE_RATE, 1, OPUS_APPLICATION_RESTRICTED_LOWDELAY, nullptr);
     if (!encoder) throw std::bad_alloc();
     opus_encoder_ctl(encoder, OPUS_SET_BITRATE(BITS_PER_SECOND));
     opus_encoder_ctl(encoder, OPUS_SET_COMPLEXITY(COMPLEXITY));
