@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "engine/audio/clip.h"
 #include "scene.h"
 #include "voice/support/bad_network.h"
 #include "voice/support/raw_voice.h"
@@ -80,7 +81,31 @@ double ProcessorSeconds(clockid_t clock) {
     return time.tv_sec + time.tv_nsec / 1e9;
 }
 
-// The others send recordings, and the time that takes is left out. The client speaks too.
+// The share of one core that the process takes over some seconds of frames, apart from what `unmeasured` takes.
+double ShareOfFrames(Conversation& conversation, const std::function<void(int frame)>& unmeasured) {
+    double used = -ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    auto due = SteadyClock::now();
+    for (int frame = 0; frame < SECONDS * (1s / FRAME_TIME); ++frame) {
+        used += ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
+        unmeasured(frame);
+        used -= ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
+        conversation.RunFrame(FRAME_TIME / 1.0s);
+        std::this_thread::sleep_until(due += FRAME_TIME);
+    }
+    return (used + ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID)) / SECONDS;
+}
+
+// The floor: the microphone's, the mixer's and the frames' threads keeping time, with no voice chat.
+double IdleCoreShare() {
+    Conversation conversation;
+    Talker& talker = conversation.Add();
+    talker.mixer.RemoveTap(talker.ear);
+    const auto microphone = talker.hum.Open([](auto) {});
+    Clip({0.0f}).Play(1, 0, talker.mixer);
+    return ShareOfFrames(conversation, [](int) {});
+}
+
+// One client that speaks, and hears seven others who send a recording.
 double CoreShare() {
     Conversation conversation;
     const auto packets = Encode(VoiceLikeSound(SECONDS));
@@ -91,27 +116,21 @@ double CoreShare() {
         speakers.emplace_back(players.back()).LogIn();
         speakers.back().Join(conversation.gameChannel);
     }
-    Talker& listener = conversation.Enter(conversation.Add());
+    Talker& talker = conversation.Enter(conversation.Add());
+    talker.mixer.RemoveTap(talker.ear);
 
-    double sending = 0;
-    const double start = ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    auto due = SteadyClock::now();
-    for (const std::string& packet : packets) {
-        sending -= ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
-        for (RawVoice& speaker : speakers) speaker.Say(packet);
-        sending += ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
-        conversation.RunFrame(FRAME_TIME / 1.0s);
-        std::this_thread::sleep_until(due += FRAME_TIME);
-    }
-    const double used = ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID) - start - sending;
-    const auto audible = std::ranges::count_if(listener.energies, [](const auto& entry) { return entry.second > 0; });
+    const double share = ShareOfFrames(conversation, [&](int frame) {
+        for (RawVoice& speaker : speakers) speaker.Say(packets.at(frame));
+    });
+    const auto audible = std::ranges::count_if(talker.energies, [](const auto& entry) { return entry.second > 0; });
     if (audible != SPEAKERS + 1) throw std::runtime_error("not every speaker was heard");
-    return used / SECONDS;
+    return share;
 }
 
 JsonObject Run() {
     return {{"mouth_to_ear_ms", MouthToEarMilliseconds()},
             {"core_share", CoreShare()},
+            {"idle_core_share", IdleCoreShare()},
             {"bad_network_longest_gap_ms", LongestGapMilliseconds()}};
 }
 
