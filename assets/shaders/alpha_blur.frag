@@ -6,4 +6,4 @@ out vec4 result;
 
 float Pair(float share) { return texture(source, uv + share * reach).a + texture(source, uv - share * reach).a; }
 
-void main() { result = vec4(0.21 * Pair(0.125) + 0.16 * Pair(0.375) + 0.09 * Pair(0.625) + 0.04 * Pair(0.875)); }
+void main() { result = vec4(0.27 * Pair(0.15) + 0.17 * Pair(0.45) + 0.06 * Pair(0.8)); }

@@ -1,5 +1,6 @@
 // Depth of field and motion blur in one gather, then ambient occlusion and the vignette.
 #include "heights.glsl"
+#include "pixels.glsl"
 
 uniform sampler2D source;
 uniform sampler2D surroundings;
@@ -8,15 +9,15 @@ uniform mat4 rayFromClip;
 uniform mat4 previousClipFromWorld;
 uniform vec2 screenHeight;  // In texture coordinates, across and upwards.
 uniform float focusDistance;
+uniform float sharpDepth;
 uniform float defocus;
 uniform float shutter;
 uniform float vignette;
 in vec2 uv;
 out vec4 result;
 
-const float SHARP_DEPTH = 0.07;  // As a share of the focus distance.
-const float MAX_DEFOCUS = 0.0045;
-const float MAX_STREAK = 0.008;
+const float MAX_DEFOCUS = 0.0035;
+const float MAX_STREAK = 0.006;
 const float OCCLUSION_STRENGTH = 0.5;
 
 vec3 Pair(vec2 offset) { return texture(source, uv + offset).rgb + texture(source, uv - offset).rgb; }
@@ -26,7 +27,7 @@ vec3 Blur(vec4 center) {
     vec3 ray = mat3(rayFromClip) * vec3(clip, 1.0);
     float z = DecodeHeight(center.a);
     float depth = max((z - eye.z) / min(ray.z, -0.01), 0.01);
-    vec2 radius = screenHeight * clamp(defocus * (abs(1.0 - focusDistance / depth) - SHARP_DEPTH), 0.0, MAX_DEFOCUS);
+    vec2 radius = screenHeight * clamp(defocus * (abs(1.0 - focusDistance / depth) - sharpDepth), 0.0, MAX_DEFOCUS);
 
     vec4 before = previousClipFromWorld * vec4(eye + ray * depth, 1.0);
     vec2 streak = shutter * 0.25 * (clip - before.xy / max(before.w, 0.01));
@@ -34,12 +35,11 @@ vec3 Blur(vec4 center) {
     // What is carried travels with the camera, so it stays sharp.
     streak *= 1.0 - Aloft(z);
 
-    return (center.rgb + Pair(radius * vec2(0.92, 0.3) + streak) + Pair(radius * vec2(-0.7, 0.66) + streak * 0.67) +
-            Pair(radius * vec2(0.2, 0.85) - streak * 0.33)) / 7.0;
+    return (center.rgb + Pair(radius * vec2(0.8, 0.4) + streak) + Pair(radius * vec2(-0.4, 0.8) + streak * 0.5)) / 5.0;
 }
 
 void main() {
-    vec4 center = texture(source, uv);
+    vec4 center = Neighbor(source, 0, 0);
 #ifdef BLUR
     vec3 light = Blur(center);
 #else

@@ -116,19 +116,28 @@ Mesh MakeMesh(PieceShapeID shape, const Level& level) {
     return mesh;
 }
 
-// Only the part of the face around the outline is drawn, since every cut-away pixel costs as much as a shown one.
-Mesh MakeFlatMesh(PieceShapeID shape) {
-    constexpr float FRINGE = 0.02f;  // In cells.
-    Bounds used;
-    for (glm::vec2 point : PieceOutline(shape)) used.Include({point, 0});
-    const glm::vec2 low = used.min - FRINGE;
-    const glm::vec2 high = used.max + FRINGE;
+Mesh MakeQuad(glm::vec2 low, glm::vec2 high) {
     Mesh quad;
     for (glm::vec2 corner : Outline{low, {high.x, low.y}, high, {low.x, high.y}}) {
         quad.vertices.push_back(PictureVertex(corner, 0));
     }
     quad.AddQuad(0, 1, 2, 3);
     quad.RecalculateBounds();
+    return quad;
+}
+
+// A pixel that is cut away costs as much as one that is shown, so the quad hugs the outline. Small pieces have few
+// pixels to save, and gain more from sharing one quad and so one draw call.
+Mesh MakeFlatMesh(PieceShapeID shape) {
+    constexpr float FRINGE = 0.02f;  // In cells.
+    constexpr float MIN_CELL_PIXELS = 10;
+    static const auto anyShape =
+        std::make_shared<const Mesh>(MakeQuad(glm::vec2(-MAX_TAB_REACH), glm::vec2(1 + MAX_TAB_REACH)));
+    Bounds used;
+    for (glm::vec2 point : PieceOutline(shape)) used.Include({point, 0});
+    Mesh quad = MakeQuad(used.min - FRINGE, used.max + FRINGE);
+    quad.lowDetail = anyShape;
+    quad.minPixelsPerUnit = MIN_CELL_PIXELS / CELL_SIZE;
     return quad;
 }
 

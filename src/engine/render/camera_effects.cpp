@@ -11,15 +11,37 @@ constexpr float VIGNETTE_STRENGTH = 0.34f;
 // Blur is measured in heights of the screen, so that it looks the same at any resolution.
 constexpr float DEFOCUS_PER_FOCAL_LENGTH = 0.24f;
 constexpr float SHUTTER_SHARE = 0.3f;
+constexpr float SHARP_DEPTH = 0.07f;  // As a share of the focus distance.
+constexpr float LEAST_VISIBLE_BLUR_PIXELS = 0.2f;
+
+// How far the nearest or furthest thing in view may lie outside the sharp depth, in the measure of lens.frag.
+float GreatestMisfocus(const View& view, float sceneTop) {
+    float greatest = 0;
+    for (float screenEdge : {-1.0f, 1.0f}) {
+        const float descent = std::max(-(view.rayFromClip * glm::vec3(0, screenEdge, 1)).z, 0.01f);
+        for (float z : {view.lighting.groundLevel, sceneTop}) {
+            const float depth = std::max((view.camera.position.z - z) / descent, view.camera.nearClip);
+            greatest = std::max(greatest, std::abs(1 - view.camera.focusDistance / depth) - SHARP_DEPTH);
+        }
+    }
+    return greatest;
+}
 
 }  // namespace
 
-const RenderTarget& CameraEffects::Apply(const View& view, const GraphicsSettings& settings, Programs& programs) {
+const RenderTarget& CameraEffects::Apply(const View& view, const GraphicsSettings& settings, float sceneTop,
+                                         Programs& programs) {
     const bool layer = settings.postProcessLayer;
     const bool vignette = layer && settings.vignette;
     const glm::mat4 previous = std::exchange(previousClipFromWorld, view.clipFromWorld).value_or(view.clipFromWorld);
     leftMotionBlur = layer && settings.motionBlur && previous != view.clipFromWorld;
-    const bool blurs = leftMotionBlur || settings.depthOfField;
+    const float defocus = settings.depthOfField
+                              ? DEFOCUS_PER_FOCAL_LENGTH * settings.focalLength /
+                                    std::sqrt(std::max(view.camera.focusDistance, view.camera.nearClip))
+                              : 0;
+    // Seen from straight above, everything is usually in focus.
+    const bool blurs =
+        leftMotionBlur || defocus * GreatestMisfocus(view, sceneTop) * view.size.y > LEAST_VISIBLE_BLUR_PIXELS;
 
     const RenderTarget& source = layer && settings.smaa ? SmoothEdges(programs) : scene;
     if (!blurs && !vignette && !settings.ambientOcclusion) return source;
@@ -31,22 +53,18 @@ const RenderTarget& CameraEffects::Apply(const View& view, const GraphicsSetting
     Sized(finished).Bind();
     Program& lens = programs.UseFilter("lens.frag", switches).Set("source", source.Color());
     if (surroundings) lens.Set("surroundings", surroundings->Color());
-    DescribeLens(lens, view, settings.depthOfField ? settings.focalLength * DEFOCUS_PER_FOCAL_LENGTH : 0);
-    lens.Set("previousClipFromWorld", previous)
+    view.DescribeHeights(lens);
+    lens.Set("eye", view.camera.position)
+        .Set("rayFromClip", glm::mat4(view.rayFromClip))
+        .Set("screenHeight", glm::vec2(static_cast<float>(view.size.y) / view.size.x, 1))
+        .Set("focusDistance", view.camera.focusDistance)
+        .Set("sharpDepth", SHARP_DEPTH)
+        .Set("defocus", defocus)
+        .Set("previousClipFromWorld", previous)
         .Set("shutter", leftMotionBlur ? SHUTTER_SHARE : 0)
         .Set("vignette", vignette ? VIGNETTE_STRENGTH : 0)
         .FillViewport();
     return *finished;
-}
-
-void CameraEffects::DescribeLens(Program& program, const View& view, float defocus) const {
-    const float focusDistance = std::max(view.camera.focusDistance, view.camera.nearClip);
-    view.DescribeHeights(program);
-    program.Set("eye", view.camera.position)
-        .Set("rayFromClip", glm::mat4(view.rayFromClip))
-        .Set("screenHeight", glm::vec2(static_cast<float>(view.size.y) / view.size.x, 1))
-        .Set("focusDistance", focusDistance)
-        .Set("defocus", defocus / std::sqrt(focusDistance));
 }
 
 const RenderTarget& CameraEffects::SmoothEdges(Programs& programs) {

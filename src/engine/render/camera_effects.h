@@ -15,7 +15,7 @@ public:
     explicit CameraEffects(const RenderTarget& scene) : scene(scene) {}
 
     // The finished frame, which is the scene itself when no effect is on.
-    const RenderTarget& Apply(const View& view, const GraphicsSettings& settings, Programs& programs);
+    const RenderTarget& Apply(const View& view, const GraphicsSettings& settings, float sceneTop, Programs& programs);
 
     // Whether the last frame shows motion, and so must not stay on screen once the camera rests.
     bool LeftMotionBlur() const { return leftMotionBlur; }
@@ -23,7 +23,6 @@ public:
 private:
     const RenderTarget& SmoothEdges(Programs& programs);
     const RenderTarget& AverageHeights(const View& view, Programs& programs);
-    void DescribeLens(Program& program, const View& view, float defocus) const;
     RenderTarget& Sized(std::optional<RenderTarget>& target, int divisor = 1) const;
 
     const RenderTarget& scene;

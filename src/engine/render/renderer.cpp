@@ -19,6 +19,12 @@ void ResetState() {
     GL().glCullFace(GL_BACK);
 }
 
+float Highest(const std::vector<DrawItem>& items) {
+    float top = 0;
+    for (const DrawItem& item : items) top = std::max(top, item.bounds.max.z);
+    return top;
+}
+
 }  // namespace
 
 Renderer::Targets::Targets(glm::ivec2 size, int samples) : samples(samples), scene(size, RenderTarget::Depth::Own) {
@@ -33,7 +39,7 @@ bool Renderer::IsUpToDate(const World& world, glm::ivec2 size) const {
 void Renderer::Draw(const World& world, glm::ivec2 size) {
     const GraphicsSettings& settings = world.graphics;
     const View view(world, size);
-    const std::vector<DrawItem> items = CollectDrawItems(world);
+    if (std::exchange(itemsRevision, world.root.Revision()) != world.root.Revision()) items = CollectDrawItems(world);
     ResetState();
     if (!assets) assets.emplace();
     assets->KeepOnlyThoseOf(items);
@@ -47,12 +53,12 @@ void Renderer::Draw(const World& world, glm::ivec2 size) {
         if (!shadows) shadows.emplace();
         shadows->Update(view, settings, items, *assets, programs);
     }
-    DrawScene(view, items);
-    frame = &targets->effects.Apply(view, settings, programs);
+    DrawScene(view);
+    frame = &targets->effects.Apply(view, settings, Highest(items), programs);
     drawnRevision = world.Revision();
 }
 
-void Renderer::DrawScene(const View& view, const std::vector<DrawItem>& items) {
+void Renderer::DrawScene(const View& view) {
     auto& gl = GL();
     targets->multiSampled ? targets->multiSampled->Bind() : targets->scene.Bind();
     gl.glClearColor(BACKGROUND.r, BACKGROUND.g, BACKGROUND.b, 0);
@@ -111,6 +117,8 @@ void Renderer::Present() {
 
 void Renderer::ReleaseMemory() {
     frame = nullptr;
+    items = {};
+    itemsRevision.reset();
     targets.reset();
     shadows.reset();
     assets.reset();

@@ -28,8 +28,11 @@ private:
         CameraEffects effects{scene};
     };
 
-    void DrawScene(const View& view, const std::vector<DrawItem>& items);
+    void DrawScene(const View& view);
     void UseMaterial(const Batch& batch, const View& view);
+
+    std::vector<DrawItem> items;
+    std::optional<std::uint64_t> itemsRevision;  // Of the nodes, which often rest while the camera moves.
 
     Programs programs;
     std::optional<GpuAssets> assets;
