@@ -1,0 +1,84 @@
+#include <malloc.h>
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
+#include "render_fixture.h"
+
+namespace {
+
+using WorldViewTest = RenderTest;
+
+// Names are handed out from 1, so asking for each finds whatever is alive.
+int LiveTexturesAndBuffers() {
+    QOpenGLFunctions& gl = *QOpenGLContext::currentContext()->functions();
+    int count = 0;
+    for (GLuint name = 1; name < 20'000; ++name) {
+        count += gl.glIsTexture(name) + gl.glIsBuffer(name) + gl.glIsRenderbuffer(name) + gl.glIsFramebuffer(name);
+    }
+    return count;
+}
+
+TEST_F(WorldViewTest, DrawsOnlyAVisibleWorldThatHasChanged) {
+    Start({4, 3});
+    const auto drawsIn = [&](int frames) {
+        const int before = view.DrawCount();
+        while (frames-- > 0) Step();
+        return view.DrawCount() - before;
+    };
+    RunFrames(80);
+    drawsIn(2);
+    EXPECT_EQ(drawsIn(20), 0);
+
+    const QImage frame = Capture();
+    window.update();
+    EXPECT_EQ(drawsIn(1), 0);
+    EXPECT_EQ(Capture(), frame);
+
+    board.scene.SetMatColor(Qt::green);
+    EXPECT_EQ(drawsIn(20), 1);
+
+    view.setVisible(false);
+    board.scene.SetMatColor(Qt::blue);
+    EXPECT_EQ(drawsIn(20), 0);
+    EXPECT_EQ(Capture().pixelColor(640, 360), window.color());
+
+    view.setVisible(true);
+    window.resize(700, 900);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Capture().size() == QSize(700, 900); }, 60'000));
+    EXPECT_EQ(Capture().pixelColor(350, 450).hue(), QColor(Qt::blue).hue());
+}
+
+TEST_F(WorldViewTest, TenBoardsInARowLeaveNothingBehind) {
+    const auto playTwoBoards = [&] {
+        for (glm::ivec2 cells : {glm::ivec2(4, 3), glm::ivec2(9, 6)}) {
+            board.CleanUpPuzzle();
+            Start(cells);
+            Step();
+            Step();
+        }
+        return std::pair(LiveTexturesAndBuffers(), mallinfo2().uordblks + mallinfo2().hblkhd);
+    };
+    playTwoBoards();
+    const auto [objects, bytes] = playTwoBoards();
+    for (int pair = 0; pair < 4; ++pair) playTwoBoards();
+    const auto [objectsAfter, bytesAfter] = playTwoBoards();
+    EXPECT_EQ(objectsAfter, objects);
+    EXPECT_LT(bytesAfter, bytes + 2 * Patchwork().sizeInBytes());
+
+    view.setVisible(false);
+    window.update();
+    Step();
+    EXPECT_LT(LiveTexturesAndBuffers(), 5);
+}
+
+TEST(OpenGL, IsRefusedWhenTooOld) {
+    const VirtualDisplay display;
+    qputenv("MESA_GL_VERSION_OVERRIDE", "2.1");
+    qputenv("MESA_GLES_VERSION_OVERRIDE", "2.0");
+    EXPECT_THROW(GraphicsApplication(), std::runtime_error);
+    qunsetenv("MESA_GL_VERSION_OVERRIDE");
+    qunsetenv("MESA_GLES_VERSION_OVERRIDE");
+}
+
+}  // namespace
