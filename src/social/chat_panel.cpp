@@ -14,6 +14,7 @@
 #include "engine/world/screen.h"
 #include "net/network.h"
 #include "net/relay.h"
+#include "social/player_list.h"
 #include "ui/colors.h"
 #include "wire/json.h"
 
@@ -56,18 +57,18 @@ void Main::OnClick_Chat() {
 }
 
 void ChatPanel::UpdateChatState() {
-    Show(Main::instance->chatActive);
+    Show(Main::instance->chatActive && PageHasChat());
     if (Main::instance->chatActive) messageWaiting = false;
 }
 
 void ChatPanel::Layout() {
     const Main& main = *Main::instance;
     if (PageHasChat()) {
-        setY((main.page == Main::Page::Puzzle ? TOP_OVER_BOARD : TOP_IN_LOBBY) + (main.topCutout ? CUTOUT_HEIGHT : 0));
-        UpdateChatState();
-    } else {
-        Hide();
+        // Further rows of name tags push it down, so that they can still be tapped.
+        const double overBoard = std::max(TOP_OVER_BOARD, main.playerList->height() - PlayerList::NAME_SPACING / 2.0);
+        setY((main.page == Main::Page::Puzzle ? overBoard : TOP_IN_LOBBY) + (main.topCutout ? CUTOUT_HEIGHT : 0));
     }
+    UpdateChatState();
     SetHeightLimits(MIN_HEIGHT, (Screen::height / main.scaleFactor - y()) * MAX_SHARE_OF_FREE_HEIGHT);
     if (height() > maxHeight) SetLimitedHeight(height());
 }
@@ -136,7 +137,9 @@ void ChatPanel::CopyLog() const {
     // Text that is selected in a field is what the user means to copy.
     const QQuickItem* focused = window()->activeFocusItem();
     const bool textIsSelected = focused && !focused->property("selectedText").toString().isEmpty();
-    if (PageHasChat() && !textIsSelected) Device::CopyToClipboard(chatLog);
+    if (!PageHasChat() || textIsSelected) return;
+    Device::CopyToClipboard(chatLog);
+    Requestor::ShowMessage(Tr("Messages/chat_copied_to_clipboard"));
 }
 
 bool ChatPanel::IsShowingChatEnd() const {

@@ -33,7 +33,7 @@ public:
 
     void UpdateChatState();
     // Places the panel for the current page, or hides it there.
-    void Layout();
+    Q_INVOKABLE void Layout();
     void ResolutionChanged() { Layout(); }
     void ClearLog();
     // To the clipboard, on the pages that have the chat.

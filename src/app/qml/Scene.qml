@@ -65,6 +65,7 @@ Main {
             width: parent.width - 2 * x
             x: Theme.touchTarget + 2 * Theme.spacing
             y: main.topCutout ? Theme.cutoutHeight : 0
+            onHeightChanged: chatPanel.Layout()
         }
 
         Item {
