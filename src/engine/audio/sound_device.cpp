@@ -51,7 +51,10 @@ SoundDevice::SoundDevice(Direction direction, Transfer transfer) : transfer(std:
 }
 
 SoundDevice::~SoundDevice() {
-    if (!IsOpen()) return;
-    const std::lock_guard lock(deviceTable);
-    SDL_CloseAudioDevice(id);
+    if (IsOpen()) {
+        const std::lock_guard lock(deviceTable);
+        SDL_CloseAudioDevice(id);
+    }
+    // SDL frees what it keeps for a thread only when it started that thread itself.
+    SDL_TLSCleanup();
 }
