@@ -22,7 +22,7 @@ struct Hub::Delivery {
     Envelope envelope;
     int recipient;  // a game, a group or a user
     int excludedUserID;
-    std::string event;
+    std::string_view event;
 };
 
 std::optional<Hub::Sender> Hub::WhoMaySend(std::string_view event, Envelope envelope) {
@@ -118,12 +118,14 @@ bool Hub::MaySendNow(const Client& client, Sender rule, const Delivery& delivery
 }
 
 void Hub::DeliverIfStoreAllows(Client& client, Sender rule, int instanceID, Delivery delivery) {
+    // The command's own text is gone by the time the store answers.
+    const std::string event(delivery.event);
     Consult(client, [=, this, userID = client.userID](Transaction& db) -> Sequel {
         const auto instance = db.FindInstance(instanceID);
         const bool allowed =
             instance && (rule == Sender::Player ? instance->RoleOf(userID) == Role::Player : instance->host == userID);
         return [=, this] {
-            if (allowed) Deliver(delivery);
+            if (allowed) Deliver({delivery.envelope, delivery.recipient, delivery.excludedUserID, event});
         };
     });
 }

@@ -1,6 +1,8 @@
 #include "server/relay/flat_json.h"
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "wire/json.h"
 
@@ -11,24 +13,30 @@ namespace {
 constexpr int MAX_DIGITS = 40;
 constexpr int MAX_EXPONENT_DIGITS = 2;
 
-std::string_view Unquote(std::string_view value) {
-    return value.starts_with('"') ? value.substr(1, value.size() - 2) : value;
-}
+// Which bytes stand for themselves inside a string.
+constexpr auto PLAIN = [] {
+    std::array<bool, 256> plain{};
+    for (size_t c = ' '; c < plain.size(); ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
 
-// Each step takes what it is named for and says whether that was there.
+bool IsPlain(char c) { return PLAIN[static_cast<unsigned char>(c)]; }
+
+// Each step takes what it is named for and says whether that was there. None takes a NUL, so none leaves the text.
 class Scanner {
 public:
-    explicit Scanner(std::string_view text) : at(text.data()), end(text.data() + text.size()) {}
+    // Resolved strings are put in `strings`. With a NUL each, they are still shorter than they were in the text.
+    Scanner(const char* text, char* strings) : at(text), out(strings) {}
 
     // Skips blanks and gives the position of what follows.
     const char* Mark() {
-        while (Peek() == ' ' || Peek() == '\n' || Peek() == '\r' || Peek() == '\t') ++at;
+        while (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t') ++at;
         return at;
     }
     std::string_view Since(const char* mark) const { return {mark, at}; }
-    bool AtEnd() { return Mark() == end; }
 
     bool Punctuation(char c) {
+        if (Take(c)) return true;
         Mark();
         return Take(c);
     }
@@ -36,69 +44,77 @@ public:
     template <typename TakeItem>
     bool List(char open, char close, TakeItem item) {
         if (!Punctuation(open)) return false;
-        while (!Punctuation(close)) {
+        while (*Mark() != close) {
             if (!item()) return false;
-            if (!Punctuation(',')) return Take(close);
+            if (!Punctuation(',')) break;
         }
-        return true;
+        return Take(close);
     }
 
-    bool Key() {
+    // An escape could disguise one key as another, so there may be none.
+    bool Key(std::string_view& key) {
         if (!Take('"')) return false;
-        SkipPlainCharacters();
+        const char* end = at;
+        while (IsPlain(*end)) ++end;
+        key = {std::exchange(at, end), end};
         return Take('"');
     }
 
-    bool Value() {
-        return Peek() == '[' ? List('[', ']', [this] { return Scalar(); }) : Scalar();
+    bool Value(std::string_view& string) {
+        if (*at != '[') return Scalar(string);
+        std::string_view ignored;
+        return List('[', ']', [&] { return Scalar(ignored); });
     }
 
 private:
-    char Peek() const { return at == end ? '\0' : *at; }
-
     bool Take(char c) {
-        if (Peek() != c) return false;
+        if (*at != c) return false;
         ++at;
         return true;
     }
 
     bool Word(std::string_view word) {
-        if (!std::string_view(at, end).starts_with(word)) return false;
-        at += word.size();
-        return true;
+        return std::ranges::all_of(word, [this](char c) { return Take(c); });
     }
 
-    bool Scalar() {
-        Mark();
-        switch (Peek()) {
-            case '"': return String();
+    bool Scalar(std::string_view& string) {
+        switch (*at) {
+            case '"': return String(string);
             case 't': return Word("true");
             case 'f': return Word("false");
             default: return Number();
         }
     }
 
-    void SkipPlainCharacters() {
-        const char* next = at;
-        while (next != end && *next != '"' && *next != '\\' && static_cast<unsigned char>(*next) >= ' ') ++next;
-        at = next;
-    }
-
-    bool String() {
-        const char* start = at++;
-        bool rareEscape = false;
-        for (SkipPlainCharacters(); !Take('"'); SkipPlainCharacters()) {
-            if (!Take('\\') || at == end) return false;
-            rareEscape |= *at != '"' && *at != '\\';
-            ++at;
+    // Quotes and backslashes are resolved on the way. A string with any other escape is rare, and left to Json.
+    bool String(std::string_view& string) {
+        const char* in = at + 1;
+        char* end = out;
+        bool rare = false;
+        while (true) {
+            for (char c = *in; IsPlain(c); c = *++in) *end++ = c;
+            if (*in == '"') break;
+            if (*in != '\\' || in[1] == '\0') return false;
+            rare |= in[1] != '"' && in[1] != '\\';
+            *end++ = in[1];
+            in += 2;
         }
-        return !rareEscape || Json::Parse(Since(start)).IsString();
+        const char* start = std::exchange(at, in + 1);
+        if (rare) {
+            const Json parsed = Json::Parse(Since(start));
+            if (!parsed.IsString()) return false;
+            end = std::ranges::copy(parsed.Utf8(), out).out;
+        }
+        *end = '\0';
+        string = {std::exchange(out, end + 1), end};
+        return true;
     }
 
     bool Digits(int most) {
-        const char* start = at;
-        while (Peek() >= '0' && Peek() <= '9') ++at;
-        return at != start && at - start <= most;
+        const char* end = at;
+        while (*end >= '0' && *end <= '9') ++end;
+        const auto length = end - std::exchange(at, end);
+        return length > 0 && length <= most;
     }
 
     bool Number() {
@@ -111,57 +127,40 @@ private:
     }
 
     const char* at;
-    const char* end;
+    char* out;
 };
 
 }  // namespace
 
-FlatJson::FlatJson(std::string_view text) {
-    Scanner scanner(text);
+// Inlining every step lets the scanner's position stay in a register.
+[[gnu::flatten]] FlatJson::FlatJson(std::string_view text) : strings(new char[text.size()]) {
+    Scanner scanner(text.data(), strings.get());
     const auto takeField = [&] {
-        const char* key = scanner.Mark();
-        if (count == MAX_FIELDS || !scanner.Key()) return false;
-        fields[count].key = Unquote(scanner.Since(key));
-        if (!scanner.Punctuation(':')) return false;
-        const char* value = scanner.Mark();
-        if (!scanner.Value()) return false;
-        fields[count++].value = scanner.Since(value);
-        return true;
+        if (count == MAX_FIELDS) return false;
+        Field& field = fields[count++];
+        if (!scanner.Key(field.key) || !scanner.Punctuation(':')) return false;
+        const char* start = scanner.Mark();
+        const bool taken = scanner.Value(field.string);
+        field.raw = scanner.Since(start);
+        return taken;
     };
-    if (!scanner.List('{', '}', takeField) || !scanner.AtEnd()) count = 0;
+    if (!scanner.List('{', '}', takeField) || scanner.Mark() != text.data() + text.size()) count = 0;
 }
 
-std::string_view FlatJson::Raw(std::string_view key) const {
-    std::string_view found;
+FlatJson::Field FlatJson::Find(std::string_view key) const {
+    const Field* found = nullptr;
     for (size_t i = 0; i < count; ++i) {
-        if (fields[i].key != key) continue;
-        if (!found.empty()) return {};
-        found = fields[i].value;
+        if (fields[i].key == key && std::exchange(found, &fields[i])) return {};
     }
-    return found;
+    return found ? *found : Field();
 }
 
 std::optional<int> FlatJson::Int(std::string_view key) const {
-    const std::string_view digits = Unquote(Raw(key));
+    const Field field = Find(key);
+    const std::string_view digits = field.string.empty() ? field.raw : field.string;
     int number = 0;
-    const auto [stop, error] = std::from_chars(digits.begin(), digits.end(), number);
-    return error == std::errc() && stop == digits.end() ? std::optional(number) : std::nullopt;
+    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    return error == std::errc() && stop == digits.data() + digits.size() ? std::optional(number) : std::nullopt;
 }
-
-std::string FlatJson::String(std::string_view key) const {
-    const std::string_view value = Raw(key);
-    if (!value.starts_with('"')) return {};
-
-    std::string text(value.size(), ' ');
-    char* out = text.data();
-    for (const char* in = value.data() + 1; *in != '"'; ++in) {
-        if (*in == '\\' && *++in != '"' && *in != '\\') return Json::Parse(value).Utf8();
-        *out++ = *in;
-    }
-    text.resize(out - text.data());
-    return text;
-}
-
-std::string_view FlatJson::Name() const { return Unquote(Raw("command")); }
 
 }  // namespace server

@@ -6,36 +6,40 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace server {
 
 class FlatJson {
 public:
-    // The text must outlive this object. One that is not of the shape above has no fields.
+    // The text must outlive this object and be followed by a NUL, as a command and a result of String are. One that
+    // is not of the shape above has no fields.
     explicit FlatJson(std::string_view text);
 
     // The value as it is written. Empty if the key is missing or occurs twice.
-    std::string_view Raw(std::string_view key) const;
+    std::string_view Raw(std::string_view key) const { return Find(key).raw; }
     // A whole number, bare or in quotes.
     std::optional<int> Int(std::string_view key) const;
     // A string with its escapes resolved; empty for anything else.
-    std::string String(std::string_view key) const;
-    // The text under "command", in which escapes are left alone so that they match no name.
-    std::string_view Name() const;
+    std::string_view String(std::string_view key) const { return Find(key).string; }
+    std::string_view Name() const { return String("command"); }
 
 private:
     static constexpr size_t MAX_FIELDS = 24;
 
     struct Field {
         std::string_view key;
-        std::string_view value;
+        std::string_view raw;
+        std::string_view string = "";
     };
+
+    Field Find(std::string_view key) const;
 
     std::array<Field, MAX_FIELDS> fields;
     size_t count = 0;
+    std::unique_ptr<char[]> strings;
 };
 
 }  // namespace server

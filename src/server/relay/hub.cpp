@@ -90,7 +90,8 @@ void Hub::Consult(Client& client, std::function<Sequel(Transaction&)> lookUp) {
 
 void Hub::Connect(Client& client, const FlatJson& command) {
     const int userID = command.Int("user_id").value_or(NO_ID);
-    Consult(client, [this, &client, userID, clientID = command.String("clientID")](Transaction& db) -> Sequel {
+    const std::string clientID(command.String("clientID"));
+    Consult(client, [this, &client, userID, clientID](Transaction& db) -> Sequel {
         if (db.DeviceSession(Fingerprint(clientID)) != userID) {
             return [this, &client] { Dismiss(client, ServerMessage::DISCONNECT); };
         }

@@ -21,7 +21,7 @@ class Link : public std::enable_shared_from_this<Link> {
 public:
     Link(asio::ip::tcp::socket socket, const LinkLimits& limits);
 
-    // onClosed comes once, and never from inside a call to this link.
+    // Each command is still followed by its NUL. onClosed comes once, and never from inside a call to this link.
     void Start(std::function<void(std::string_view)> onCommand, std::function<void()> onClosed);
     // The app has said who it is: from now on only silence ends the link.
     void Admit();

@@ -57,6 +57,22 @@ void CheckMessageToHost(std::string_view text) {
 class World {
 public:
     World() {
+        Populate();
+        PingAndCheck(Arrival(HOST));
+    }
+
+    void Try(std::string_view input) {
+        Socket guest = Open();
+        asio::write(guest, asio::buffer(Arrival(GUEST) + std::string(input)));
+        guest.shutdown(Socket::shutdown_send);
+        for (std::string ignored; Receive(guest, ignored);) continue;
+        PingAndCheck("");
+    }
+
+private:
+    using Socket = asio::local::stream_protocol::socket;
+
+    void Populate() {
         Transaction db(store);
         for (const int id : {HOST, GUEST}) db.CreateUser(std::to_string(id), Fingerprint(std::to_string(id)));
         db.AddPuzzle({.id = 1});
@@ -64,20 +80,6 @@ public:
         db.AddWorkshopMember(db.CreateWorkshop("", HOST, ""), GUEST);
         db.Commit();
     }
-
-    void Try(std::string_view input) {
-        Socket host = Open();
-        PingAndCheck(host, Arrival(HOST));
-
-        Socket guest = Open();
-        asio::write(guest, asio::buffer(Arrival(GUEST) + std::string(input)));
-        guest.shutdown(Socket::shutdown_send);
-        for (std::string ignored; Receive(guest, ignored);) continue;
-        PingAndCheck(host, "");
-    }
-
-private:
-    using Socket = asio::local::stream_protocol::socket;
 
     // A socket pair, since thousands of TCP connections a second would use up the machine's ports.
     Socket Open() {
@@ -96,7 +98,7 @@ private:
         return size > 0;
     }
 
-    void PingAndCheck(Socket& host, const std::string& commands) {
+    void PingAndCheck(const std::string& commands) {
         asio::write(host, asio::buffer(commands + Framed({{"command", "request_ping"}})));
         std::string input;
         while (input.find(R"({"command":"ping"})" + std::string(MESSAGE_TRAILER)) == input.npos) {
@@ -113,6 +115,7 @@ private:
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
     Hub hub{io, store};
+    Socket host = Open();
 };
 
 }  // namespace
