@@ -1,11 +1,13 @@
 #include "relay_fan_out.h"
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/post.hpp>
 #include <asio/write.hpp>
 #include <deque>
-#include <thread>
 
 #include "wire/framing.h"
 
@@ -28,61 +30,52 @@ void Write(Peer& peer) {
     asio::async_write(peer.socket, asio::buffer(peer.beingWritten), [&peer](std::error_code, size_t) { Write(peer); });
 }
 
+void PassOn(std::deque<Peer>& peers, const Peer& sender, std::string_view command) {
+    for (Peer& peer : peers) {
+        if (&peer == &sender) continue;
+        peer.queued.append(command).append(MESSAGE_TRAILER);
+        if (!std::exchange(peer.writing, true)) asio::post(peer.socket.get_executor(), [&peer] { Write(peer); });
+    }
+}
+
+void Read(std::deque<Peer>& peers, Peer& peer) {
+    peer.socket.async_read_some(asio::buffer(peer.chunk), [&](std::error_code error, size_t size) {
+        if (error) return;
+        const std::string_view input = peer.input.append(peer.chunk.data(), size);
+        size_t start = 0;
+        for (size_t end = 0; (end = input.find(COMMAND_END, start)) != input.npos; start = end + 1) {
+            PassOn(peers, peer, input.substr(start, end - start));
+        }
+        peer.input.erase(0, start);
+        Read(peers, peer);
+    });
+}
+
+[[noreturn]] void FanOut(asio::ip::tcp::acceptor& acceptor, int peerCount) noexcept {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    asio::io_context io(1);
+    std::deque<Peer> peers;
+    while (std::ssize(peers) < peerCount) {
+        peers.push_back({asio::ip::tcp::socket(acceptor.accept(io))});
+        peers.back().socket.set_option(asio::ip::tcp::no_delay(true));
+        Read(peers, peers.back());
+    }
+    io.run();
+    _exit(EXIT_SUCCESS);
+}
+
 }  // namespace
 
-struct RelayFanOut::Loop {
-    void Accept() {
-        acceptor.async_accept([this](std::error_code error, asio::ip::tcp::socket socket) {
-            if (error) return;
-            socket.set_option(asio::ip::tcp::no_delay(true));
-            peers.push_back({std::move(socket)});
-            Read(peers.back());
-            ++peerCount;
-            Accept();
-        });
-    }
-
-    void Read(Peer& peer) {
-        peer.socket.async_read_some(asio::buffer(peer.chunk), [this, &peer](std::error_code error, size_t size) {
-            if (error) return;
-            const std::string_view input = peer.input.append(peer.chunk.data(), size);
-            size_t start = 0;
-            for (size_t end = 0; (end = input.find(COMMAND_END, start)) != input.npos; start = end + 1) {
-                PassOn(peer, input.substr(start, end - start));
-            }
-            peer.input.erase(0, start);
-            Read(peer);
-        });
-    }
-
-    void PassOn(const Peer& sender, std::string_view command) {
-        for (Peer& peer : peers) {
-            if (&peer == &sender) continue;
-            peer.queued.append(command).append(MESSAGE_TRAILER);
-            if (!std::exchange(peer.writing, true)) asio::post(io, [&peer] { Write(peer); });
-        }
-    }
-
-    asio::io_context io{1};
-    asio::ip::tcp::acceptor acceptor{io, {asio::ip::address_v4::loopback(), 0}};
-    const int port = acceptor.local_endpoint().port();
-    std::deque<Peer> peers;
-    std::atomic<size_t> peerCount = 0;
-    std::thread thread;
-};
-
-RelayFanOut::RelayFanOut() : loop(new Loop) {
-    loop->Accept();
-    loop->thread = std::thread([this] { loop->io.run(); });
+RelayFanOut::RelayFanOut(int peerCount) {
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor(io, {asio::ip::address_v4::loopback(), 0});
+    port = acceptor.local_endpoint().port();
+    process = fork();
+    if (process < 0) throw std::runtime_error("cannot start the bare fan-out");
+    if (process == 0) FanOut(acceptor, peerCount);
 }
 
 RelayFanOut::~RelayFanOut() {
-    loop->io.stop();
-    loop->thread.join();
-}
-
-int RelayFanOut::Port() const { return loop->port; }
-
-void RelayFanOut::AwaitPeers(size_t count) const {
-    while (loop->peerCount < count) std::this_thread::yield();
+    kill(process, SIGKILL);
+    waitpid(process, nullptr, 0);
 }

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <memory>
+#include <sys/types.h>
 
-// The floor for the relay: on a thread of its own, it passes every command on to all other connections as a message,
-// without looking into it. Like the server, it gathers what one turn of its loop sends into one write.
+// The floor for the relay: it passes every command on to all other connections as a message, without looking into
+// it. Like the server, it is a process of its own, and gathers what one turn of its loop sends into one write.
 class RelayFanOut {
 public:
-    RelayFanOut();
+    // It begins once that many have connected.
+    explicit RelayFanOut(int peerCount);
     ~RelayFanOut();
 
-    int Port() const;
-    void AwaitPeers(size_t count) const;
+    int Port() const { return port; }
 
 private:
-    struct Loop;
-    std::unique_ptr<Loop> loop;
+    int port;
+    pid_t process;
 };

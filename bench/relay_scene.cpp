@@ -18,9 +18,9 @@ constexpr int CROWD_GAMES = 125;
 constexpr int CROWD_SECONDS = 10;
 constexpr int MOVES_PER_SECOND = 1000;
 // The two sides take turns, so that whatever else the machine does hits both alike.
-constexpr int TURNS = 9;
-constexpr int PACED_MOVES_PER_TURN = 300;
-constexpr std::chrono::milliseconds FLOOD_TIME_PER_TURN(300);
+constexpr int TURNS = 31;
+constexpr int PACED_MOVES_PER_TURN = 100;
+constexpr std::chrono::milliseconds FLOOD_TIME_PER_TURN(100);
 
 std::string MoveEvent(int userID, int instanceID) {
     JsonObject move{{"command", "move"}, {"sender_user_id", userID}, {"puzzle_instance_id", instanceID}};
@@ -77,16 +77,15 @@ JsonObject Compare(const std::string& figure, const std::string& unit, RelayPlay
 }
 
 JsonObject MeasureOneGame() {
+    const RelayFanOut fanOut(PLAYERS_IN_GAME);
     const ServerProcess server({.pictures = 1, .arguments = {"--relay-rate", "0"}});
     RelayPlayers real(PLAYERS_IN_GAME);
     SeatGame(server, real);
 
-    const RelayFanOut fanOut;
     RelayPlayers bare(PLAYERS_IN_GAME);
     for (int id = 1; id <= PLAYERS_IN_GAME; ++id) {
         bare.Add(RawSocket(fanOut.Port()).Release(), MoveEvent(id, 1) + COMMAND_END);
     }
-    fanOut.AwaitPeers(PLAYERS_IN_GAME);
 
     const auto throughput = [](RelayPlayers& players) { return players.Flood(FLOOD_TIME_PER_TURN); };
     const auto latency = [](RelayPlayers& players) {
