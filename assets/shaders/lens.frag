@@ -16,7 +16,7 @@ uniform float vignette;
 in vec2 uv;
 out vec4 result;
 
-const float MAX_DEFOCUS = 0.0035;
+const float MAX_DEFOCUS = 0.003;
 const float MAX_STREAK = 0.006;
 const float OCCLUSION_STRENGTH = 0.5;
 

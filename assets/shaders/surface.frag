@@ -83,7 +83,7 @@ vec3 Emboss(vec3 print, out float highlight, out float glow) {
     float slope = Saturate(1.0 - inside / min(SHOULDER_WIDTH + pixel, 1.0));
     float facing = dot(edge.rg * 2.0 - 1.0, lampOverRelief) * slope * slope;
     float nearness = 1.0 - 0.55 * pixel;
-    highlight = Saturate(facing) * (1.0 - seam) * 0.55;
+    highlight = Saturate(facing) * (1.0 - seam) * 0.75 * nearness;
     glow = 0.16 + 0.84 * Saturate(1.3 - inside / min(0.3 + 1.5 * pixel, GLOW_WIDTH));
     return print * (0.975 + 0.05 * edge.a + 0.75 * facing) * (1.0 - 0.72 * nearness * seam);
 }

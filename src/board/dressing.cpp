@@ -18,7 +18,7 @@ constexpr float TABLE_REACH = 24;
 // At the table's smallest texture scale, one repeat of the wood then measures 4 by 2.
 constexpr glm::vec2 TABLE_UV_SPAN = 2 * TABLE_REACH / glm::vec2(4 * 20, 2 * 50);
 constexpr float FELT_REPEATS_PER_UNIT = 1.6f;
-constexpr float PRINT_UNITS_PER_UNIT = 2000;
+constexpr float PRINT_UNITS_PER_UNIT = 2300;
 
 // As the screen shows them from above.
 constexpr glm::vec3 RIGHT{-1, 0, 0};
@@ -95,7 +95,7 @@ std::shared_ptr<const Mesh> MakeMatMesh() {
 }
 
 std::shared_ptr<Material> MakeMatMaterial() {
-    return std::make_shared<Material>(Material{.pattern = FeltPattern, .gloss = 0.04f});
+    return std::make_shared<Material>(Material{.pattern = FeltPattern, .gloss = 0.08f});
 }
 
 std::shared_ptr<const Mesh> MakePictureMesh() {

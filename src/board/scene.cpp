@@ -11,6 +11,7 @@ constexpr float SAMPLE_IMAGE_LEVEL = 0.0255f;
 // For the largest pieces and for the smallest.
 constexpr glm::vec2 BOX_SCALES{1, 0.5f};
 constexpr glm::vec2 FOCAL_LENGTHS{0.04f, 0.02f};
+constexpr glm::vec2 FELT_GRAINS{1, 3};
 constexpr glm::vec2 COARSEST_TABLE_GRAIN{20, 50};
 
 }  // namespace
@@ -63,7 +64,7 @@ void BoardScene::SetMatColor(const QColor& color) {
 
 void BoardScene::FitToBoard(glm::vec3 boardScale, float fineness) {
     mat.SetLocalScale({boardScale.x, boardScale.y, (PLACED_LEVEL - TABLE_LEVEL) / PUZZLE_WORLD_SCALE});
-    matMaterial->textureScale = PUZZLE_WORLD_SCALE * boardScale;
+    matMaterial->textureScale = PUZZLE_WORLD_SCALE * boardScale * std::lerp(FELT_GRAINS[0], FELT_GRAINS[1], fineness);
     sampleImage.SetLocalScale(boardScale);
 
     // The smaller the pieces, the smaller the things around them.

@@ -9,7 +9,7 @@ constexpr float OCCLUSION_REACH = 2.2f;  // In relief heights.
 constexpr float MIN_OCCLUSION_PIXELS = 3;
 constexpr float VIGNETTE_STRENGTH = 0.34f;
 // Blur is measured in heights of the screen, so that it looks the same at any resolution.
-constexpr float DEFOCUS_PER_FOCAL_LENGTH = 0.24f;
+constexpr float DEFOCUS_PER_FOCAL_LENGTH = 0.15f;
 constexpr float SHUTTER_SHARE = 0.3f;
 constexpr float SHARP_DEPTH = 0.07f;  // As a share of the focus distance.
 constexpr float LEAST_VISIBLE_BLUR_PIXELS = 0.2f;
