@@ -24,7 +24,7 @@ TEST_F(Picture, ASolvedBoardShowsItsPictureWithoutGapsInEitherForm) {
             const float top = corner->LocalPosition().z +
                               corner->LocalScale().z * (flat ? corner->GetVisual().lift : PIECE_MESH_HEIGHT);
             const Bounds place{{-1, -2.0f / 3, top}, {1, 2.0f / 3, top}};
-            EXPECT_GT(MatchingShare(frame, Patchwork(), place), 0.8);  // The rest is seams.
+            EXPECT_GT(MatchingShare(frame, Patchwork(), place), 0.7);  // The rest is seams and the patches' borders.
             EXPECT_LT(MatchingShare(frame, Patchwork().mirrored(true, false), place), 0.15);
 
             int matShowing = 0;

@@ -72,13 +72,39 @@ TEST_F(WorldViewTest, TenBoardsInARowLeaveNothingBehind) {
     EXPECT_LT(LiveTexturesAndBuffers(), 5);
 }
 
+// Has the driver offer no desktop OpenGL that would do, and no more OpenGL ES than this.
+class OnlyES {
+public:
+    explicit OnlyES(const char* version = "3.0") {
+        qputenv("MESA_GL_VERSION_OVERRIDE", "2.1");
+        qputenv("MESA_GLES_VERSION_OVERRIDE", version);
+    }
+    ~OnlyES() {
+        qunsetenv("MESA_GL_VERSION_OVERRIDE");
+        qunsetenv("MESA_GLES_VERSION_OVERRIDE");
+    }
+};
+
+class OpenGLES : private OnlyES, public RenderTest {};
+
+TEST_F(OpenGLES, DrawsTheBoardAtEveryQuality) {
+    Start({4, 3});
+    board.CompletePuzzle();
+    board.Settle();
+    for (auto choose : {&JigsawPuzzle::MinimumQuality, &JigsawPuzzle::MaximumQuality}) {
+        (board.*choose)();
+        Step();
+        Look({0, 0}, 2);
+        Step();
+        EXPECT_GT(MatchingShare(Capture(), Patchwork(), {{-1, -2.0f / 3, 0.075f}, {1, 2.0f / 3, 0.075f}}), 0.6);
+    }
+    EXPECT_TRUE(QOpenGLContext::currentContext()->isOpenGLES());
+}
+
 TEST(OpenGL, IsRefusedWhenTooOld) {
     const VirtualDisplay display;
-    qputenv("MESA_GL_VERSION_OVERRIDE", "2.1");
-    qputenv("MESA_GLES_VERSION_OVERRIDE", "2.0");
+    const OnlyES driver("2.0");
     EXPECT_THROW(GraphicsApplication(), std::runtime_error);
-    qunsetenv("MESA_GL_VERSION_OVERRIDE");
-    qunsetenv("MESA_GLES_VERSION_OVERRIDE");
 }
 
 }  // namespace

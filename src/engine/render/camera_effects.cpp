@@ -9,9 +9,9 @@ constexpr float OCCLUSION_REACH = 2.2f;  // In relief heights.
 constexpr float MIN_OCCLUSION_PIXELS = 3;
 constexpr float VIGNETTE_STRENGTH = 0.34f;
 // Blur is measured in heights of the screen, so that it looks the same at any resolution.
-constexpr float DEFOCUS_PER_FOCAL_LENGTH = 0.15f;
+constexpr float DEFOCUS_PER_FOCAL_LENGTH = 0.2f;
 constexpr float SHUTTER_SHARE = 0.3f;
-constexpr float SHARP_DEPTH = 0.07f;  // As a share of the focus distance.
+constexpr float SHARP_DEPTH = 0.13f;  // As a share of the focus distance.
 constexpr float LEAST_VISIBLE_BLUR_PIXELS = 0.2f;
 
 // How far the nearest or furthest thing in view may lie outside the sharp depth, in the measure of lens.frag.

@@ -19,8 +19,9 @@ QByteArray ReadShader(const QByteArray& name) {
 }
 
 QByteArray Preamble(const QByteArrayList& switches) {
-    QByteArray text = QOpenGLContext::currentContext()->isOpenGLES() ? "#version 300 es\nprecision highp float;\n"
-                                                                     : "#version 330 core\n";
+    constexpr const char* ES =
+        "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
+    QByteArray text = QOpenGLContext::currentContext()->isOpenGLES() ? ES : "#version 330 core\n";
     for (const QByteArray& name : switches) text += "#define " + name + "\n";
     return text;
 }

@@ -56,6 +56,8 @@ void Renderer::Draw(const World& world, glm::ivec2 size) {
     DrawScene(view);
     frame = &targets->effects.Apply(view, settings, Highest(items), programs);
     drawnRevision = world.Revision();
+    // Qt would otherwise change whichever vertex array is left bound.
+    GL().glBindVertexArray(0);
 }
 
 void Renderer::DrawScene(const View& view) {
