@@ -13,6 +13,7 @@
 #include "net/catalogue.h"
 #include "net/image_cache.h"
 #include "play/open_puzzle.h"
+#include "social/open_workshop.h"
 #include "social/people.h"
 #include "ui/requestor.h"
 
@@ -27,6 +28,7 @@ class Main : public Widget,
              public LanguageChoice,
              public Navigation,
              public OpenPuzzle,
+             public OpenWorkshop,
              public People {
     Q_OBJECT
     QML_ELEMENT
