@@ -34,14 +34,20 @@ Task Main::Launch() {
     co_await NextFrame();
 
     notification->Initialize();
+    SetUpBoard();
     Window::instance->onScreenChanged = [this] { ResolutionChanged(); };
     Connect();
 }
 
 void Main::Update() {
+    if (showFramerate) DisplayFrameRate();
+    UpdateTimer();
     WatchScreenSize();
+    if (IsPuzzleOpen()) WatchForInactivity();
+    if (IsPuzzleOpen()) SavePeriodically();
+    RejoinGameIfNeeded();
     Network::instance->KeepAlive(INACTIVE_PERIOD_TO_PING);
-    if (!PageIsInNavigationStack(Page::Puzzle)) AdaptFrameRate();
+    if (!IsPuzzleOpen()) AdaptFrameRate();
     HandleShortcuts();
 }
 
@@ -66,13 +72,25 @@ void Main::HandleShortcuts() {
     if (Input::Held(Qt::Key_Control) && Input::Pressed(Qt::Key_C)) chatPanel->CopyLog();
 }
 
+void Main::OnPause(bool paused) {
+    if (paused) {
+        paused_time = Clock::Real();
+        SaveOnDeviceNow();
+    } else {
+        LeaveIfResumedLate();
+    }
+}
+
 void Main::OnQuit() {
+    SaveOnDeviceNow();
     Window::instance->onScreenChanged = nullptr;
     Preferences::Save();
 }
 
-void Main::RequestorResponse(int task, int, Requestor::RequestorButton) {
+void Main::RequestorResponse(int task, int data, Requestor::RequestorButton result) {
+    if (task == INACTIVE_REQUEST) puzzleActiveTime = Clock::Real();
     if (task == EXIT) Exit();
+    if (task == REMOVE_PLAYER && result == Requestor::LeftButton) StartTask(RemovePlayer(data));
 }
 
 Task Main::SavePreferencesAfterDelay() {

@@ -2,6 +2,8 @@
 // by the folder that owns it. Its methods are grouped by job, and each group names the file that defines it.
 #pragma once
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <map>
 
 #include "app/account.h"
@@ -9,6 +11,7 @@
 #include "app/languages.h"
 #include "app/navigation.h"
 #include "app/screen_layout.h"
+#include "board/board_host.h"
 #include "engine/widgets/widget.h"
 #include "net/catalogue.h"
 #include "net/image_cache.h"
@@ -19,8 +22,12 @@
 
 class InstanceEntry;
 class Json;
+struct DropResult;
+struct NewPuzzleOptions;
+enum class SortType;
 
 class Main : public Widget,
+             public BoardHost,
              public RequestorListener,
              public Account,
              public Catalogue,
@@ -128,9 +135,6 @@ public:
     void Connect();
     void RefreshConnection();
 
-    // net/link_loss.cpp
-    void DisconnectEventReceived();
-
     // ---- Browsing ----
 
     SCENE_PART(LibraryPage, libraryPage, "pages/library_page.h")
@@ -145,7 +149,107 @@ public:
 
     // ---- Playing ----
 
+    static constexpr double ATTEMPT_JOIN_MAX_WAIT = 20;
+
+    SCENE_PART(VDKJigsaw, jigsaw, "play/vdk_jigsaw.h")
+    VIEW_STATE(bool, developerButtonShown, false)
+    bool IsPuzzleOpen() const { return puzzleInstance && PageIsInNavigationStack(Page::Puzzle); }
+
+    // play/board_services.cpp
+    SCENE_PART(WorldView, worldView, "engine/render/world_view.h")
+    SCENE_WIDGET(Element, selectionBox)
+    SCENE_WIDGET(RowList, reserveMarkerCanvas)
+    SCENE_REF(QQmlComponent, reserveMarkerTemplate)
+    VIEW_STATE(bool, selectModeOn, false)
+    bool IsPuzzlePageShown() const override { return page == Page::Puzzle; }
+    int LocalUserID() const override { return userID; }
+    int MemberCount() const override { return static_cast<int>(member_info_list.size()); }
+    float UIScale() const override { return static_cast<float>(scaleFactor); }
+    bool IsSelectModeOn() const override { return selectModeOn; }
+    void SetSelectMode(bool on) override;
+    Q_INVOKABLE void OnClick_Select();
+    void ShowSelectionBox(Screen::Area area) override;
+    void HideSelectionBox() override { selectionBox.Hide(); }
+    void ShowNameTag(Piece* piece, const QString& name) override;
+    void FadeNameTag(Piece* piece) override;
+
+    // play/starting.cpp
+    void StartPuzzle(const NewPuzzleOptions& options);
+    void JoinPuzzleByCode(const QString& code);
+    void JoinPuzzleByInvitation(int instanceID);
+    void JoinPuzzleByWorkshop(int instanceID, int workshopID);
+    void JoinOpenPuzzle(int instanceID);
+
+    // play/join.cpp
+    void JoinPuzzle(int instanceID, bool isNew);
+    // The same for a task to wait for. Gives whether the puzzle was entered.
+    TaskOf<bool> RunJoin(int instanceID, bool isNew);
+    void RequestSaveStateEventReceived(const Json& event);
+    void SaveStateCompleteEventReceived(const Json& event);
+
+    // play/entering.cpp
+    void PuzzleInit(const QImage& image, const QString& title, glm::ivec2 boardSize, int instanceID);
+
+    // play/transmitting.cpp
+    void ActivatePieceHandler(const Piece* piece, bool mainActivePiece);
+    void DropActivePieceHandler(const Piece* piece, glm::vec3 dropVelocity, bool isPiece, const DropResult& result);
+    void SortHandler(glm::vec3 markerPosition, SortType type, glm::vec3 color);
+    void MoveGroupHandler(glm::vec3 offset, const std::vector<Piece*>& pieces);
+    // To every other member, unless a user is named.
+    void TransmitSelectedPieces(int recipientID);
+
+    // play/remote_play.cpp
+    void MoveEventReceived(const Json& event);
+    void MoveGroupEventReceived(const Json& event);
+    void SortEventReceived(const Json& event);
+    void ReservePieceEventReceived(const Json& event);
+    void UserSelectionStateEventReceived(const Json& event);
+
+    // play/timer.cpp
+    SCENE_WIDGET(Label, timer_text)
+    SCENE_WIDGET(Label, debug_text)
+    VIEW_STATE(bool, showFramerate, false)
+    void PuzzleStarted();
+    void DisplayElapsedTime();
+
+    // play/saving.cpp
+    QString StateFilePath(int instanceID) const;
+    void SavePuzzleState(bool saveToServer);
+
+    // play/leaving.cpp
+    // Does nothing while no puzzle is open.
+    void ExitPuzzle();
+
+    // play/finishing.cpp
+    SCENE_WIDGET(InputField, name_input)
+    SCENE_WIDGET(InputField, comment_input)
+    VIEW_STATE(bool, finishedPanelOpen, false)
+    VIEW_STATE(bool, submitPanelOpen, false)
+    VIEW_STATE(QString, finishedTime, "")
+    VIEW_STATE(QString, return_button_text, "")
+    void PuzzleFinished();
+    void PuzzleFinishedEventReceived(const Json& event);
+    Q_INVOKABLE void OnClick_Send();
+
+    // play/members.cpp
+    SCENE_WIDGET(Element, chatButton)
+    void MembersEventReceived(const Json& message);
+    void UserMuteStateEventReceived(const Json& event);
+    void AddFriendEventReceived(const Json& event);
+    Task RemovePlayer(int playerID);
+    void TargetUserRemovedEventReceived(const Json& event);
+    void UserRemovedEventReceived(const Json& event);
+
+    // play/server_notices.cpp
+    void ShowNotification(const QString& text, Page destination = Page::None);
+    void AnnouncementEventReceived(const Json& message);
+    void DisconnectEventReceived();
+    void LoginOnAnotherDeviceEventReceived(const Json& message);
+
     // ---- Voice ----
+
+    // play/voice_chat.cpp
+    void UpdateChatState();
 
     // ---- People ----
 
@@ -186,6 +290,7 @@ public:
 
 protected:
     void Update() override;
+    void OnPause(bool paused) override;
     void OnQuit() override;
 
 private:
@@ -208,6 +313,61 @@ private:
     Task Bootstrap();
     bool TakeInBootstrap(const Json& reply);
     void FinishBootstrap();
+
+    // play/board_services.cpp
+    void SetUpBoard();
+
+    // play/join.cpp
+    double BeginJoin(int instanceID);
+    void EndJoin(double token, bool entered);
+    TaskOf<bool> ShakeHands(InstancePtr joined, double token);
+    Task RequestHandOver(int instanceID, double token);
+    void SendJoinGame();
+    void RejoinGameIfNeeded();
+    void LeaveGame();
+
+    // play/entering.cpp
+    TaskOf<bool> PlayPuzzle(PuzzlePtr puzzle, InstancePtr played, bool isNew, double token);
+    void BuildBoard(const QImage& image, const PuzzleInfo& puzzle, const PuzzleInstanceInfo& played);
+    void PreparePlay();
+
+    // play/transmitting.cpp
+    bool IsPlayingWithOthers() const;
+
+    // play/remote_play.cpp
+    bool ConcernsOpenBoard(const Json& event) const;
+    void ApplyMove(const Json& event);
+    void ApplySelection(const Json& event);
+    void ProcessQueuedEvents();
+    void DiscardQueuedMoves();
+
+    // play/timer.cpp
+    void UpdateTimer();
+    void DisplayFrameRate();
+
+    // play/saving.cpp
+    Task SavePuzzleStateToServer(InstancePtr saved, QString state);
+    void ResetNextRemoteSaveTime();
+    void SavePeriodically();
+    void SaveOnDeviceNow();
+
+    // play/leaving.cpp
+    void RecordVisit();
+    void NavigateOutOfPuzzle();
+    void WatchForInactivity();
+    void LeaveIfResumedLate();
+
+    // play/finishing.cpp
+    Task ShowFinishedPanelAfterDelay();
+    Task SendAndRedirect();
+
+    // play/members.cpp
+    InstancePtr CurrentInstance() const;  // The one that is open, or being joined.
+    bool TakesPart(int playerID) const;
+    bool IsFromFellowPlayer(const Json& event) const;
+    void WelcomeNewcomer(int newcomerID);
+    void AnnounceMemberChange(const std::vector<UserInfo>& previous);
+    void ForgetPlayer(int playerID);
 
     TaskHandle bootstrap;
 

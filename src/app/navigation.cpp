@@ -62,6 +62,15 @@ Task DeactivateAfterDelay(Element object, double delay) {
 
 bool Navigation::PageIsInNavigationStack(Page wanted) const { return std::ranges::count(navigationStack, wanted) > 0; }
 
+// Returning to a page closes those that were opened from it. A puzzle is never closed that way: it has to be left.
+void Navigation::PutOnTopOfStack(Page newPage) {
+    if (newPage == Page::Loading) return;
+    const auto open = std::ranges::find(navigationStack, newPage);
+    const bool beneathPuzzle = newPage != Page::Puzzle && std::count(open, navigationStack.end(), Page::Puzzle) > 0;
+    navigationStack.erase(open, beneathPuzzle ? open + 1 : navigationStack.end());
+    navigationStack.push_back(newPage);
+}
+
 QQuickItem* Main::GetPageObject(Page wanted) const {
     switch (wanted) {
         case Page::Loading: return loadingPage;
@@ -81,11 +90,7 @@ void Main::NavigateToPage(Page newPage, bool back) {
     if (newPage == page) return;
 
     prevPage = page;
-    if (const auto open = std::ranges::find(navigationStack, newPage); open != navigationStack.end()) {
-        navigationStack.erase(open + 1, navigationStack.end());
-    } else if (newPage != Page::Loading) {
-        navigationStack.push_back(newPage);
-    }
+    PutOnTopOfStack(newPage);
     Log("NavigateToPage() old: ", NameOf(page), ", new: ", NameOf(newPage), ", _back: ", back);
 
     cameraBlanking.Stop();
@@ -167,7 +172,9 @@ void Main::NavigateHome(bool back) {
 }
 
 void Main::NavigateBack() {
-    if (!navigationStack.empty()) navigationStack.pop_back();
+    if (page == Page::Puzzle) return ExitPuzzle();
+    // Loading is not on the stack, so the way back from it leads to the top.
+    if (page != Page::Loading && !navigationStack.empty()) navigationStack.pop_back();
     if (navigationStack.empty()) return NavigateHome(false);
     NavigateToPage(navigationStack.back(), true);
 }

@@ -40,6 +40,7 @@ public:
     enum class TransitionDir { LeftIn, LeftOut, RightIn, RightOut };
 
     bool PageIsInNavigationStack(Page wanted) const;
+    void PutOnTopOfStack(Page newPage);
 
     Page page = Page::None;
     Page prevPage = Page::None;

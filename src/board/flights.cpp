@@ -27,6 +27,10 @@ void JigsawPuzzle::SendPiece(Piece* piece, Flight flight) {
     AdvanceFlight(piece);
 }
 
+void JigsawPuzzle::LandAllFlights() {
+    while (!flyingPieces.empty()) Land(flyingPieces.front());
+}
+
 void JigsawPuzzle::AdvanceFlight(Piece* piece) {
     if (!piece->flight || Clock::Real() < piece->flight->startTime) return;
     RunningFlight& flight = *piece->flight;

@@ -129,6 +129,8 @@ public:
 
     // flights.cpp
     void SendPiece(Piece* piece, Flight flight);
+    // Ends every flight now, as it would have ended.
+    void LandAllFlights();
 
     // saved_state.cpp
     QString StateToJSON() const;

@@ -47,8 +47,23 @@ const std::map<std::string_view, Handler> HANDLERS = {
     {ServerMessage::PING, Ping},
 
     // Playing
+    {RelayedEvent::RESERVE_PIECE, To<&Main::ReservePieceEventReceived>},
+    {RelayedEvent::MOVE, To<&Main::MoveEventReceived>},
+    {RelayedEvent::MOVE_GROUP, To<&Main::MoveGroupEventReceived>},
+    {RelayedEvent::SORT, To<&Main::SortEventReceived>},
+    {RelayedEvent::USER_SELECTION_STATE, To<&Main::UserSelectionStateEventReceived>},
+    {RelayedEvent::REQUEST_SAVE_STATE, To<&Main::RequestSaveStateEventReceived>},
+    {RelayedEvent::SAVE_STATE_COMPLETE, To<&Main::SaveStateCompleteEventReceived>},
+    {RelayedEvent::PUZZLE_FINISHED, To<&Main::PuzzleFinishedEventReceived>},
 
     // Members and notices
+    {ServerMessage::MEMBERS, To<&Main::MembersEventReceived>},
+    {ServerMessage::ANNOUNCEMENT, To<&Main::AnnouncementEventReceived>},
+    {ServerMessage::LOGIN_ON_ANOTHER_DEVICE, To<&Main::LoginOnAnotherDeviceEventReceived>},
+    {RelayedEvent::USER_MUTE_STATE, To<&Main::UserMuteStateEventReceived>},
+    {RelayedEvent::ADD_FRIEND, To<&Main::AddFriendEventReceived>},
+    {RelayedEvent::TARGET_USER_REMOVED, To<&Main::TargetUserRemovedEventReceived>},
+    {RelayedEvent::USER_REMOVED, To<&Main::UserRemovedEventReceived>},
 
     // Open puzzles
     {ServerMessage::PLAYER_COUNTS, To<&OpenPuzzlesPage::PlayerCountsEventReceived>},

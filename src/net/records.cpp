@@ -72,6 +72,20 @@ int PuzzleInstanceInfo::NumPieces() const { return ToCount(1.0 * width * height)
 
 int PuzzleInstanceInfo::NumConnections() const { return ToCount(2.0 * width * height - width - height); }
 
+int PuzzleInstanceInfo::ConnectionsMadeBy(int userID) const {
+    const auto entry = std::ranges::find(num_connections_made_by_member, userID, &NumberMap::value_type::first);
+    return entry == num_connections_made_by_member.end() ? 0 : entry->second;
+}
+
+void PuzzleInstanceInfo::CreditConnections(int userID, int count) {
+    for (auto& [member, made] : num_connections_made_by_member) {
+        if (member != userID) continue;
+        made += count;
+        return;
+    }
+    num_connections_made_by_member.emplace_back(userID, count);
+}
+
 WorkshopRecord::WorkshopRecord(const Json& json)
     : WorkshopRecord(json["id"].Int(), json["title"].Text(), json["host"].Int(), json["creation_time"].Int()) {}
 

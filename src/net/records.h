@@ -56,6 +56,8 @@ struct PuzzleInstanceInfo {
     // One for every pair of neighbouring pieces.
     int NumConnections() const;
     bool IsCompleted() const { return completion_time > 0; }
+    int ConnectionsMadeBy(int userID) const;
+    void CreditConnections(int userID, int count);
     int LastActivity() const { return std::max(creation_time, last_played_time); }
 
     int id = 0;

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int MINUTE = 60;
+
 struct AgeUnit {
     int seconds;
     int limit;  // The age at which the next unit takes over.
@@ -25,6 +27,11 @@ constexpr AgeUnit AGE_UNITS[] = {
 
 int Percent(int count, int total) {
     return total > 0 ? static_cast<int>(std::lrint(static_cast<float>(count) / total * 100)) : 0;
+}
+
+QString FormatElapsed(double seconds) {
+    const int whole = seconds > 0 ? static_cast<int>(std::min<double>(seconds, std::numeric_limits<int>::max())) : 0;
+    return QString("%1:%2").arg(whole / MINUTE).arg(whole % MINUTE, 2, 10, QChar('0'));
 }
 
 QString FormatDate(int serverTime, const Catalogue& catalogue) {

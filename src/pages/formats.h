@@ -9,6 +9,9 @@ struct Catalogue;
 // A half goes to the even neighbour: 1 of 40 is 2 percent. Nothing of nothing is 0.
 int Percent(int count, int total);
 
+// Minutes and seconds, without hours: "75:30".
+QString FormatElapsed(double seconds);
+
 // A time of the service's as the local date, "3/5/24" for 5 March 2024.
 QString FormatDate(int serverTime, const Catalogue& catalogue);
 

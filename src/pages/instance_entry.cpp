@@ -81,6 +81,10 @@ Task InstanceEntry::UpdateContinuously() {
     while (const auto period = UpdateInfo(*instanceInfo, *puzzleInfo)) co_await Seconds(*period);
 }
 
+void InstanceEntry::OnClick_Button1() {
+    if (type == Type::Playing) Main::instance->JoinPuzzle(instanceID, false);
+}
+
 void InstanceEntry::OnClick_Button2() {
     if (ShowsResult()) Main::instance->OpenStartPage(puzzleID);
     if (type == Type::Invitation) JoinPage::instance->OnClick_RemoveInvitation(instanceID);

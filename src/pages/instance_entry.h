@@ -30,6 +30,7 @@ public:
     int instanceID = 0;
 
 public slots:
+    void OnClick_Button1();
     void OnClick_Button2();
     void OnClick_Remove();
 

@@ -92,6 +92,10 @@ std::optional<NewPuzzleOptions> StartPage::ChosenOptions() const {
     };
 }
 
+void StartPage::StartPuzzle() const {
+    if (const auto options = ChosenOptions()) Main::instance->StartPuzzle(*options);
+}
+
 void StartPage::OnEnable() {
     SubPage::OnEnable();
     if (puzzleInfo) DisplayImage();

@@ -2,18 +2,8 @@
 
 #include "engine/widgets/picture.h"
 #include "net/records.h"
+#include "play/new_puzzle_options.h"
 #include "ui/sub_page.h"
-
-// What the user has chosen for a new instance.
-struct NewPuzzleOptions {
-    int puzzleID;
-    QSize size;  // Columns by rows.
-    bool rotatePieces;
-    bool allowAutoSort;
-    bool showBox;
-    bool open;
-    bool chosenFromPopular;
-};
 
 // Turns a puzzle into a new instance. Its one set of controls stands beside the picture, or under it on a tall screen.
 class StartPage : public SubPage {
@@ -45,12 +35,14 @@ public:
 public slots:
     void OnValueChanged_Open();
     void OnClick_Link();
+    void OnClick_StartPuzzle1() { StartPuzzle(); }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    void StartPuzzle() const;
     void DetermineNumPiecesOptions();
     void DisplayImage();
     void LayoutThumbnail();

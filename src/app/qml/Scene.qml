@@ -27,6 +27,16 @@ Main {
     startPage: startPage
 
     // Playing
+    chatButton: puzzleControls.chatButton
+    comment_input: puzzleControls.commentInput
+    debug_text: puzzleControls.debugText
+    jigsaw: puzzleControls.board
+    name_input: puzzleControls.nameInput
+    reserveMarkerCanvas: puzzleControls.markerCanvas
+    reserveMarkerTemplate: ReserveMarkerView {}
+    selectionBox: puzzleControls.selectionBox
+    timer_text: puzzleControls.timerText
+    worldView: worldView
 
     // People
     chatPanel: chatPanel
@@ -48,6 +58,11 @@ Main {
         value: main.scaleFactor
     }
 
+    WorldView {
+        id: worldView
+
+        visible: main.boardIsDrawn
+    }
     Item {
         id: canvas
 
@@ -57,7 +72,7 @@ Main {
         width: main.width / scale
 
         // The board's controls
-
+        PuzzleControlsView { id: puzzleControls }
         PlayerListView {
             id: playerList
 

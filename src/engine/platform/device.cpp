@@ -1,6 +1,8 @@
 #include "engine/platform/device.h"
 
 #include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QUrl>
@@ -27,6 +29,17 @@ bool Device::OpenUrl(const QString& address) {
         return false;
     }
     return QDesktopServices::openUrl(url);
+}
+
+// The desktop ends the request when the connection that made it closes, so it has one of its own.
+void Device::KeepScreenAwake(bool awake) {
+    constexpr const char* SCREEN_SAVER = "org.freedesktop.ScreenSaver";
+    QDBusConnection::disconnectFromBus(SCREEN_SAVER);
+    if (!awake || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+    auto inhibit =
+        QDBusMessage::createMethodCall(SCREEN_SAVER, "/org/freedesktop/ScreenSaver", SCREEN_SAVER, "Inhibit");
+    inhibit << QGuiApplication::applicationName() << QString("A puzzle is open");
+    QDBusConnection::connectToBus(QDBusConnection::SessionBus, SCREEN_SAVER).send(inhibit);
 }
 
 void Device::Quit() { quitRequested = true; }

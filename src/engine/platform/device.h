@@ -14,6 +14,9 @@ public:
     // Opens web and mail addresses, and refuses any other kind.
     static bool OpenUrl(const QString& address);
 
+    // Holds off the screen saver, where the desktop offers a way to.
+    static void KeepScreenAwake(bool awake);
+
     // The app ends after the current frame. Safe to call from a signal handler.
     static void Quit();
     static bool QuitRequested();

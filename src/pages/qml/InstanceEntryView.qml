@@ -75,6 +75,7 @@ InstanceEntry {
                 Layout.fillWidth: true
                 objectName: "button1"
                 primary: true
+                onClicked: row.OnClick_Button1()
             }
             Button {
                 id: button2

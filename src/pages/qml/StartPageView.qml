@@ -138,6 +138,7 @@ StartPage {
                         objectName: "start"
                         primary: true
                         text: qsTrId("Start Page/start_puzzle")
+                        onClicked: page.OnClick_StartPuzzle1()
                     }
                 }
             }

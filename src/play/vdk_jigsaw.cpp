@@ -1,0 +1,133 @@
+#include "play/vdk_jigsaw.h"
+
+#include "app/main.h"
+#include "engine/core/clock.h"
+#include "play/sounds.h"
+
+namespace {
+
+constexpr float BOARD_THICKNESS = 0.05f;
+constexpr float SUCCESS_VOLUME = 0.3f;
+
+constexpr float FINISHED_IMAGE_SCALE = 0.985f;
+constexpr float FINISHED_IMAGE_THICKNESS = 0.0001f;
+constexpr float FINISHED_IMAGE_HEIGHT = 0.04f;
+constexpr float FINISHED_IMAGE_GROWTH = 1.15f;
+constexpr double SUCCESS_DELAY = 0.5;
+constexpr double FADE_IN_DURATION = 1;
+constexpr double GROW_DURATION = 2;
+
+float SmootherStep(double t) { return static_cast<float>(t * t * t * (10 + t * (6 * t - 15))); }
+
+}  // namespace
+
+VDKJigsaw::VDKJigsaw() : JigsawPuzzle(static_cast<BoardHost&>(*Main::instance)) {
+    finished_image_object.SetVisual({MakePictureMesh(), finishedImageMaterial});
+    finished_image_object.SetActive(false);
+}
+
+void VDKJigsaw::OnStart() {
+    FillQualityDropdown();
+    JigsawPuzzle::OnStart();
+}
+
+void VDKJigsaw::InitializePuzzle(const QImage& picture, glm::ivec2 boardSize, int puzzleInstanceID) {
+    puzzle_started = false;
+    successDisplay.Stop();
+    const glm::vec2 pixels(picture.width(), picture.height());
+    const glm::vec3 boardScale(pixels / std::max(pixels.x, pixels.y), BOARD_THICKNESS);
+    JigsawPuzzle::InitializePuzzle(picture, boardSize, boardScale, puzzleInstanceID);
+    SetupFinishedImage();
+}
+
+void VDKJigsaw::EndPlay() {
+    DeactivateActivePiece();
+    CloseSortRequest();
+    CloseAdminPanel();
+    successDisplay.Stop();
+}
+
+void VDKJigsaw::CleanUpPuzzle() {
+    finishedImageMaterial->texture = {};
+    JigsawPuzzle::CleanUpPuzzle();
+}
+
+void VDKJigsaw::ActivatePieceHandler(Piece* piece, bool mainActivePiece) {
+    if (piece != &scene.boxObject && !std::exchange(puzzle_started, true)) Main::instance->PuzzleStarted();
+    Main::instance->ActivatePieceHandler(piece, mainActivePiece);
+}
+
+void VDKJigsaw::DropActivePieceHandler(Piece* piece, glm::vec3 dropVelocity, bool isPiece, DropResult result) {
+    Main::instance->DropActivePieceHandler(piece, dropVelocity, isPiece, result);
+}
+
+void VDKJigsaw::PiecePlacedHandler(Piece* piece) {
+    PlayAt(PuzzleSounds::Shared().sound_piece_placed, piece->Position());
+}
+
+void VDKJigsaw::SnappedOutsideHandler(Piece* piece) {
+    PlayAt(PuzzleSounds::Shared().sound_snapped_outside, piece->Position());
+}
+
+void VDKJigsaw::DroppedHandler(Piece* piece) {
+    PlayAt(PuzzleSounds::Shared().sound_deactivate_piece, piece->Position());
+}
+
+void VDKJigsaw::PlayAt(const Clip& clip, glm::vec3 point, float volume) {
+    // Hundreds of pieces may land in one frame, and their sounds would add up to a bang.
+    if (!playAudio || std::exchange(lastPlayedInFrame[&clip], Clock::FrameCount()) == Clock::FrameCount()) return;
+    const Camera& camera = scene.world.camera;
+    const float across = camera.WorldToScreenPoint(point).x / camera.screenSize.x;
+    clip.Play(volume, std::isfinite(across) ? std::clamp(across, 0.0f, 1.0f) - 0.5f : 0);
+}
+
+// Connections that break and form again count once, so only a rise above the highest total is credited.
+void VDKJigsaw::ConnectedHandler(int totalConnected, int creditUserID) {
+    const InstancePtr& instance = Main::instance->puzzleInstance;
+    if (!instance || totalConnected <= instance->num_connections_made) return;
+    const int rise = totalConnected - std::exchange(instance->num_connections_made, totalConnected);
+    if (creditUserID != NO_USER) instance->CreditConnections(creditUserID, rise);
+}
+
+void VDKJigsaw::PuzzleSolvedHandler(int, float time) {
+    _time = time;
+    _solved = true;
+    Main::instance->PuzzleFinished();
+    successDisplay = StartTask(DisplaySuccess());
+    CloseSortRequest();
+}
+
+void VDKJigsaw::SetupFinishedImage() {
+    finished_image_object.SetLocalScale({glm::vec2(scale) * FINISHED_IMAGE_SCALE, FINISHED_IMAGE_THICKNESS});
+    finished_image_object.SetActive(false);
+    finishedImageMaterial->texture = image;
+}
+
+void VDKJigsaw::SetFinishedImageAlpha(float alpha) {
+    Visual look = finished_image_object.GetVisual();
+    look.alpha = alpha;
+    finished_image_object.SetVisual(look);
+}
+
+Task VDKJigsaw::DisplaySuccess() {
+    co_await Seconds(SUCCESS_DELAY);
+    const glm::vec3 centre = scene.puzzleWorld.Position();
+    PlayAt(PuzzleSounds::Shared().sound_solved_1, centre, SUCCESS_VOLUME);
+    PlaceEachPieceInPosition();
+    const float height = FINISHED_IMAGE_HEIGHT * std::max(1.0f, PIECE_THICKNESS / std::max(size.x, size.y));
+    finished_image_object.SetPosition({0, 0, PUZZLE_WORLD_SCALE * height});
+    finished_image_object.SetActive(true);
+    for (const double start = Clock::Game(); Clock::Game() < start + FADE_IN_DURATION; co_await NextFrame()) {
+        SetFinishedImageAlpha(static_cast<float>((Clock::Game() - start) / FADE_IN_DURATION));
+    }
+    SetFinishedImageAlpha(1);
+
+    PlayAt(PuzzleSounds::Shared().sound_solved_2, centre, SUCCESS_VOLUME);
+    const glm::vec3 startScale = finished_image_object.LocalScale();
+    const glm::vec3 endScale = startScale * glm::vec3(FINISHED_IMAGE_GROWTH, FINISHED_IMAGE_GROWTH, 1);
+    for (const double start = Clock::Game(); Clock::Game() < start + GROW_DURATION; co_await NextFrame()) {
+        const float progress = SmootherStep((Clock::Game() - start) / GROW_DURATION);
+        finished_image_object.SetLocalScale(glm::mix(startScale, endScale, progress));
+        title_text->setOpacity(progress);
+    }
+}

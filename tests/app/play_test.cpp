@@ -1,0 +1,45 @@
+// Playing alone, against the real server.
+#include <gmock/gmock.h>
+
+#include "app/harness/playing.h"
+#include "support/server_process.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+class Playing : public testing::Test {
+protected:
+    ServerProcess server;
+    AppHarness app{{.serviceUrl = server.Url()}};
+};
+
+}  // namespace
+
+TEST_F(Playing, APuzzleIsStartedLeftResumedFinishedAndFoundUnderCompleted) {
+    StartFromLibrary(app);
+    PlacePieces(app, 3);
+    app.Screenshot("board");
+    LeavePuzzle(app);
+    EXPECT_EQ(Main::instance->page, Main::Page::MyPuzzles);
+
+    ContinueFromMyPuzzles(app);
+    EXPECT_EQ(Board().PiecesPlaced(), 3);
+    PlacePieces(app, Board().PiecesScattered());
+    app.Advance(4);
+    app.Screenshot("finished");
+    EXPECT_EQ(app.Text("puzzleControls/title"),
+              Main::instance->GetPuzzleInfo(Main::instance->puzzleInstance->puzzle_id)->title.toUpper());
+
+    app.Type("finishedPanel/comment", "Lovely colours");
+    app.Click("finishedPanel/send");
+    app.WaitUntil([&] { return !server.Feedback().isEmpty(); }, "the comment");
+    EXPECT_THAT(server.Feedback().first().toStdString(), HasSubstr("Lovely colours"));
+
+    app.Settle();
+    EXPECT_EQ(app.Text("submitPanel/return"), "Back to the library");
+    app.Click("submitPanel/return");
+    app.WaitForPage(Main::Page::Library);
+    app.OpenFromMenu("MyPuzzles");
+    EXPECT_EQ(app.Texts("myPuzzlesPage/button1"), QStringList{"View"});
+}
