@@ -1,6 +1,8 @@
 #pragma once
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <QDir>
 
@@ -32,9 +34,24 @@ inline QImage Patchwork() {
     return patches.scaled(patches.size() * 40);
 }
 
+// Once the driver is unloaded, what it keeps for the life of the process looks like a leak.
+inline void KeepDriverLoaded() {
+    QByteArrayList libraries;
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, size_t, void* names) {
+            static_cast<QByteArrayList*>(names)->append(library->dlpi_name);
+            return 0;
+        },
+        &libraries);
+    for (const QByteArray& name : libraries) {
+        if (name.endsWith("_dri.so")) dlopen(name.constData(), RTLD_LAZY | RTLD_NODELETE);
+    }
+}
+
 class RenderTest : public testing::Test, private VirtualDisplay, protected Stage {
 protected:
     RenderTest() {
+        KeepDriverLoaded();
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
             if (message.startsWith("Shader")) ADD_FAILURE() << message.toStdString();
         });
