@@ -10,6 +10,7 @@
 #include "engine/world/screen.h"
 #include "net/network.h"
 #include "social/chat_panel.h"
+#include "pages/settings_page.h"
 #include "ui/notification.h"
 
 namespace {
@@ -30,6 +31,7 @@ Task Main::Launch() {
     Frame::targetRate = ACTIVE_TARGET_FRAMERATE;
     customLogHandler = std::make_unique<CustomLogHandler>();
     SetScale();
+    settingsPage->PopulateLanguageDropdown();
     NavigateToPage(Page::Loading, false);
     co_await NextFrame();
 

@@ -284,6 +284,17 @@ public:
 
     // ---- The user's own pages ----
 
+    SCENE_PART(SettingsPage, settingsPage, "pages/settings_page.h")
+    SCENE_PART(LogInPage, logInPage, "pages/account_pages.h")
+    SCENE_PART(CreateAccountPage, createAccountPage, "pages/account_pages.h")
+    SCENE_PART(ResetPasswordPage, resetPasswordPage, "pages/account_pages.h")
+    SCENE_PART(ChangePasswordPage, changePasswordPage, "pages/account_pages.h")
+
+    // pages/settings_page.cpp
+    // Asks the service for the name, then shows it everywhere or explains the refusal.
+    TaskOf<struct ApiReply> RequestUsername(QString name);
+    static void SetUsername(int id, const QString& name);
+
     // ---- Music ----
 
     SCENE_PART(RadioPage, radioPage, "music/radio_page.h")

@@ -7,6 +7,8 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "music/radio_page.h"
+#include "pages/account_pages.h"
+#include "pages/settings_page.h"
 #include "pages/library_page.h"
 #include "pages/my_puzzles_page.h"
 #include "pages/open_puzzles_page.h"
@@ -81,6 +83,11 @@ QQuickItem* Main::GetPageObject(Page wanted) const {
         case Page::MyPuzzles: return myPuzzlesPage;
         case Page::Start: return startPage;
         case Page::Radio: return radioPage;
+        case Page::Settings: return settingsPage;
+        case Page::CreateAccount: return createAccountPage;
+        case Page::LogIn: return logInPage;
+        case Page::ResetPassword: return resetPasswordPage;
+        case Page::ChangePassword: return changePasswordPage;
         default: return nullptr;
     }
 }

@@ -8,6 +8,7 @@
 #include "net/api.h"
 #include "net/library_cache.h"
 #include "net/network.h"
+#include "pages/settings_page.h"
 #include "ui/requestor.h"
 
 namespace {
@@ -112,6 +113,7 @@ void Main::FinishBootstrap() {
     Network::instance->Connect();
     SetUpMenu();
     PopulateUI();
+    settingsPage->Initialize();
     prevConnectTime = Clock::Real();
     StartTask(SavePreferencesAfterDelay());
     NavigateHome(false);

@@ -48,6 +48,11 @@ Main {
     // Workshops
 
     // The user's own pages
+    changePasswordPage: changePasswordPage
+    createAccountPage: createAccountPage
+    logInPage: logInPage
+    resetPasswordPage: resetPasswordPage
+    settingsPage: settingsPage
 
     // Music
     radioPage: radioPage
@@ -104,6 +109,11 @@ Main {
             // Workshops
 
             // The user's own pages
+            SettingsPageView { id: settingsPage }
+            CreateAccountPageView { id: createAccountPage }
+            LogInPageView { id: logInPage }
+            ResetPasswordPageView { id: resetPasswordPage }
+            ChangePasswordPageView { id: changePasswordPage }
 
             // Music
             RadioPageView { id: radioPage }

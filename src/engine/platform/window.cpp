@@ -198,12 +198,14 @@ void Window::FeedInput(QEvent* event) const {
     }
 }
 
-// Qt leaves the keyboard with a control that has been hidden, and with a text field when the board is pressed.
+// Qt leaves the keyboard with a control that has been hidden, and with a text field when something else is pressed.
 void Window::DropStrayFocus(const QEvent* event) const {
     const bool isKey = event->type() == QEvent::KeyPress;
     const bool isPress = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin;
     QQuickItem* focused = isKey || isPress ? activeFocusItem() : nullptr;
     if (!focused || focused == contentItem()) return;
-    const bool onBoard = isPress && !ControlAt(static_cast<const QPointerEvent*>(event)->points().first().position());
-    if (onBoard || !focused->isVisible()) focused->setFocus(false);
+    if (!focused->isVisible()) return focused->setFocus(false);
+    if (isKey) return;
+    const QQuickItem* pressed = ControlAt(static_cast<const QPointerEvent*>(event)->points().first().position());
+    if (!pressed || (pressed != focused && TextHasFocus())) focused->setFocus(false);
 }

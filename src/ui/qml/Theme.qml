@@ -16,6 +16,7 @@ QtObject {
     readonly property color scrim: "#B3100D0B"
     readonly property color overBoard: "#D91C1815"
     readonly property real disabledOpacity: 0.4
+    readonly property var matColors: ["#B60705", "#7A4A21", "#1F6B3A", "#14666B", "#1D3F85", "#56307D", "#2B2B2E", "#CFC3AB"]
 
     // Han characters take a different shape in each of these languages.
     readonly property string fontFamily: ({

@@ -80,6 +80,9 @@ void AppHarness::UseOffscreenPlatform() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     qputenv("QSG_RENDER_LOOP", "basic");
+    // The app starts in the system's language.
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("LANGUAGE");
     const QTemporaryDir runtimeDirectory;
     qputenv("XDG_RUNTIME_DIR", runtimeDirectory.path().toUtf8());
     if (!qEnvironmentVariableIsSet("SDL_DISKAUDIOFILE")) qputenv("SDL_AUDIODRIVER", "dummy");

@@ -1,0 +1,131 @@
+#include <gmock/gmock.h>
+
+#include "app/harness/other_app.h"
+#include "engine/core/files.h"
+#include "engine/core/localization.h"
+#include "net/network.h"
+#include "pages/account_rules.h"
+#include "support/raw_player.h"
+
+namespace {
+
+using Page = Main::Page;
+
+void Submit(AppHarness& app, std::initializer_list<std::pair<const char*, QString>> fields) {
+    for (const auto& [name, text] : fields) app.Type(name, text);
+    app.Click("submit");
+}
+
+void Open(AppHarness& app, const char* button, Page page) {
+    app.Click(button);
+    app.WaitForPage(page);
+}
+
+void Edit(AppHarness& app, const char* field, const QString& text) {
+    app.Type(field, text);
+    app.Press(Qt::Key_Return);
+}
+
+void OpenSettings(AppHarness& app) {
+    app.WaitUntilOnline();
+    app.OpenFromMenu("Settings");
+}
+
+}  // namespace
+
+TEST(EmailAddresses, AreCheckedInTheirAsciiForm) {
+    for (const char* valid : {"a@b.de", "First.Last+tag@mail.example.org", "a@[10.0.0.1]", "a@bücher.example", "\"a b@c\"@example.org"}) {
+        EXPECT_TRUE(IsValidEmail(valid)) << valid;
+    }
+    for (const char* invalid : {"", " ", "a", "a@", "a..b@example.org", ".a@example.org", "a.@example.org", "a@example.o",
+                                "a@-example.org", "a@example..org", "a@example.org\n", "a@example.org b"}) {
+        EXPECT_FALSE(IsValidEmail(invalid)) << invalid;
+    }
+    EXPECT_FALSE(IsValidEmail("a@" + QString(64, 'b') + ".org"));
+}
+
+TEST(Account, NameAndAddressAreCheckedAndStored) {
+    ServerProcess server;
+    const RawPlayer other(server, "Taken");
+    AppHarness app({.serviceUrl = server.Url()});
+    OpenSettings(app);
+    const QString firstName = Main::instance->username;
+
+    const struct {
+        const char *field, *typed;
+        QString message, restored;
+    } refused[] = {{"username", "123456789012345678901", Tr("Messages/username_max_length", {{"max_length", 20}}), firstName},
+                   {"username", "Taken", Tr("Messages/username_taken"), firstName},
+                   {"email", "nonsense", Tr("Messages/enter_valid_email"), ""}};
+    for (const auto& [field, typed, message, restored] : refused) {
+        Edit(app, field, typed);
+        EXPECT_EQ(app.AnswerDialog(), message);
+        EXPECT_EQ(app.Text(field), restored);
+    }
+
+    // Leaving a field counts as Return does, even when that leaves the page.
+    app.Type("username", "  Ada   L  ");
+    app.Type("email", "ada@example.org");
+    app.Click("back");
+    app.WaitUntil([&] { return Main::instance->username == "Ada L" && !Main::instance->email.isEmpty(); });
+    app.Settle();
+    app.Click("menu");
+    app.Settle();
+    EXPECT_EQ(app.Text("menuUsername"), "Ada L");
+    EXPECT_EQ(app.Text("menuEmail"), "ada@example.org");
+}
+
+TEST(Account, MovesToASecondDeviceThroughAResetPassword) {
+    ServerProcess server;
+    OtherApp firstDevice({.serviceUrl = server.Url()});
+    const QString firstClientID = firstDevice.Do([](AppHarness& app) {
+        OpenSettings(app);
+        Edit(app, "username", "Ada");
+        Open(app, "createPassword", Page::CreateAccount);
+        Submit(app, {{"password", "7 chars"}});
+        app.WaitFor("passwordError");
+        Submit(app, {{"password", "first secret"}, {"confirmation", "first secret"}, {"email", "ada@example.org"}});
+        app.AnswerDialog();
+        app.WaitFor("settingsPage/changePassword");
+        return Network::GetClientID();
+    });
+    RawPlayer ada(server);
+    ada.clientID = firstClientID.toStdString();
+    const int instanceID = ada.StartPuzzle()["id"].Int();
+
+    AppHarness app({.serviceUrl = server.Url()});
+    OpenSettings(app);
+    Open(app, "logIn", Page::LogIn);
+    Submit(app, {{"username", "Nobody"}, {"password", "wrong secret"}});
+    app.WaitFor("usernameError");
+    Submit(app, {{"username", "Ada"}});
+    app.WaitFor("passwordError");
+    app.Screenshot("log_in");
+
+    Open(app, "forgotPassword", Page::ResetPassword);
+    Submit(app, {{"username", "Ada"}, {"email", "eve@example.org"}});
+    EXPECT_EQ(app.AnswerDialog(), Tr("Messages/account_email_mismatch"));
+    Submit(app, {{"email", "ada@example.org"}});
+    EXPECT_EQ(app.AnswerDialog(), Tr("Messages/password_reset"));
+    const QString temporary = QRegularExpression("password: (\\w+)").match(server.Mails().value(0)).captured(1);
+
+    Submit(app, {{"username", "Ada"}, {"password", temporary}});
+    app.WaitForPage(Page::MyPuzzles);
+    EXPECT_TRUE(Main::instance->GetInstanceInfo(instanceID));
+    app.Advance(Network::PAUSE_BEFORE_RETRY);
+    EXPECT_EQ(firstDevice.Do([](AppHarness& app) { return app.AnswerDialog(); }), Tr("Messages/login_on_another_device"));
+
+    OpenSettings(app);
+    Open(app, "changePassword", Page::ChangePassword);
+    Submit(app, {{"current", "wrong secret"}, {"password", "second secret"}, {"confirmation", "second secret"}});
+    EXPECT_EQ(app.AnswerDialog(), Tr("Messages/password_incorrect"));
+    Submit(app, {{"current", temporary}});
+    EXPECT_EQ(app.AnswerDialog(), Tr("Messages/password_changed"));
+    EXPECT_EQ(Verdict(RawPlayer(server).Get("log_in", {{"username", "Ada"}, {"password", "second secret"}})), "ok");
+
+    const QString log = ReadFile(DataPath("Player.log")).bytes;
+    EXPECT_TRUE(log.contains("account_id"));
+    for (const QString& secret : {QString("secret"), temporary, Network::GetClientID(), Network::GetAccountID()}) {
+        EXPECT_FALSE(log.contains(secret)) << secret;
+    }
+}
