@@ -37,11 +37,13 @@ Task Main::Launch() {
 
     notification->Initialize();
     SetUpBoard();
+    RequestMicrophonePermission();
     Window::instance->onScreenChanged = [this] { ResolutionChanged(); };
     Connect();
 }
 
 void Main::Update() {
+    RunVoice();
     if (showFramerate) DisplayFrameRate();
     UpdateTimer();
     WatchScreenSize();
@@ -81,10 +83,13 @@ void Main::OnPause(bool paused) {
     } else {
         LeaveIfResumedLate();
     }
+    voicePaused = paused;
+    UpdateChatState();
 }
 
 void Main::OnQuit() {
     SaveOnDeviceNow();
+    ShutDownVoice();
     Window::instance->onScreenChanged = nullptr;
     Preferences::Save();
 }

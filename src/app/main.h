@@ -16,6 +16,7 @@
 #include "net/catalogue.h"
 #include "net/image_cache.h"
 #include "play/open_puzzle.h"
+#include "play/voice_state.h"
 #include "social/open_workshop.h"
 #include "social/people.h"
 #include "ui/requestor.h"
@@ -36,7 +37,8 @@ class Main : public Widget,
              public Navigation,
              public OpenPuzzle,
              public OpenWorkshop,
-             public People {
+             public People,
+             public VoiceState {
     Q_OBJECT
     QML_ELEMENT
 
@@ -249,7 +251,15 @@ public:
     // ---- Voice ----
 
     // play/voice_chat.cpp
+    VIEW_STATE(bool, voiceMuted, false)
+    VIEW_STATE(bool, puzzleMuteButtonShown, false)
+    VIEW_STATE(bool, workshopMuteButtonShown, false)
+    // Brings the voice channel and the chat and microphone buttons in line with where the user is, and with whom.
     void UpdateChatState();
+    QString ShouldBeConnectedToVoiceChannel() const;
+    Q_INVOKABLE void OnClick_Mute(bool notify);
+    void ShareMuteState(int newcomerID) const;
+    void SetUserLocalVoiceMuteState(int id, bool muted);
 
     // ---- People ----
 
@@ -316,6 +326,20 @@ private:
     void Slide(Page sliding, TransitionType type, TransitionDir dir, bool deactivate);
     void CancelPageTasks(Page settled);
     Task BlankCameraAfterDelay();
+
+    // play/voice_chat.cpp
+    static void RequestMicrophonePermission();
+    bool WorkshopHasCompany() const { return workshop && workshop_member_info_list.size() > 1; }
+    void ConnectToVoice(const QString& channel);
+    void BeginVoiceLogin();
+    void ConnectToVoiceChannel(QString channel);
+    void LeaveVoiceChannel();
+    void DisconnectFromVoice();
+    void RunVoice();
+    void UpdateVoiceStatus();
+    void ShutDownVoice();
+    void OnVoiceParticipantAdded(const class VoiceParticipant& participant);
+    void OnVoiceParticipantValueUpdated(const VoiceParticipant& participant, const QString& property);
 
     // app/menu.cpp
     void OpenFromMenu(Page chosen);

@@ -9,7 +9,9 @@
 #include "net/library_cache.h"
 #include "net/network.h"
 #include "pages/settings_page.h"
+#include "engine/core/preferences.h"
 #include "ui/requestor.h"
+#include "voice_wire/names.h"
 
 namespace {
 
@@ -89,7 +91,7 @@ bool Main::TakeInBootstrap(const Json& reply) {
     friends = reply["friends"].IdList();
     ReadServiceFacts(reply);
     Network::instance->segmentID = reply["segment_id"].Int();
-    userVoiceID = QString("seg%1-user%2").arg(Network::instance->segmentID).arg(userID);
+    userVoiceID = QString::fromStdString(VoiceAccountName(Network::instance->segmentID, userID));
     Log("Username: ", username, ", email: ", email, ", puzzle_images_dir: ", puzzle_images_dir,
         ", puzzle_thumbnails_dir: ", puzzle_thumbnails_dir, ", creation_time: ", creation_time,
         ", num_puzzles_played: ", num_puzzles_played, ", num_puzzles_completed: ", num_puzzles_completed,
@@ -110,6 +112,7 @@ bool Main::TakeInBootstrap(const Json& reply) {
 }
 
 void Main::FinishBootstrap() {
+    if ((Preferences::GetInt("voiceMuted") != 0) != voiceMuted) OnClick_Mute(false);
     Network::instance->Connect();
     SetUpMenu();
     PopulateUI();

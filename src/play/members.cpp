@@ -63,6 +63,7 @@ void Main::MembersEventReceived(const Json& message) {
 
 void Main::WelcomeNewcomer(int newcomerID) {
     mutedUsers[newcomerID] = false;
+    ShareMuteState(newcomerID);
     TransmitSelectedPieces(newcomerID);
 }
 

@@ -47,6 +47,7 @@ bool CtxtMenu::contains(const QPointF& point) const {
 void CtxtMenu::SetMuted(bool muted) {
     Deactivate();
     Main::SetUserLocalMuteState(userID, muted);
+    Main::instance->SetUserLocalVoiceMuteState(userID, muted);
     UpdateTags();
 }
 

@@ -95,6 +95,7 @@ Item {
 
             visible: false
         }
+        MuteButton { visible: main.puzzleMuteButtonShown }
     }
     Row {
         anchors.bottom: parent.bottom

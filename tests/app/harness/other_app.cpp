@@ -18,7 +18,8 @@ QByteArray AsLine(const QByteArray& bytes) { return bytes.toBase64() + '\n'; }
 
 }  // namespace
 
-OtherApp::OtherApp(AppHarness::Options options) {
+OtherApp::OtherApp(AppHarness::Options options, const QProcessEnvironment& environment) {
+    process.setProcessEnvironment(environment);
     if (options.dataDirectory.isEmpty()) options.dataDirectory = temporaryData.path();
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
