@@ -9,8 +9,8 @@
 #include "engine/world/input.h"
 #include "engine/world/screen.h"
 #include "net/network.h"
-#include "social/chat_panel.h"
 #include "pages/settings_page.h"
+#include "social/chat_panel.h"
 #include "ui/notification.h"
 
 namespace {

@@ -174,6 +174,9 @@ public:
     void HideSelectionBox() override { selectionBox.Hide(); }
     void ShowNameTag(Piece* piece, const QString& name) override;
     void FadeNameTag(Piece* piece) override;
+    // The stored colour of the mat, or the default one.
+    static QColor GetMatColor();
+    void SetMatColor(const QColor& color, bool store);
 
     // play/starting.cpp
     void StartPuzzle(const NewPuzzleOptions& options);

@@ -5,11 +5,11 @@
 #include "app/main.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/preferences.h"
 #include "net/api.h"
 #include "net/library_cache.h"
 #include "net/network.h"
 #include "pages/settings_page.h"
-#include "engine/core/preferences.h"
 #include "ui/requestor.h"
 #include "voice_wire/names.h"
 

@@ -73,7 +73,8 @@ void CreateAccountPage::OnClick_CreateAccount() {
     const QString password = passwordInput.Text();
     const QString email = emailInput.Text();
     if (!HasPasswordLength(password)) return passwordMessage.ShowText(Tr("Messages/password_required_length"));
-    if (confirmPasswordInput.Text() != password) return confirmPasswordMessage.ShowText(Tr("Messages/password_doesnt_match"));
+    if (confirmPasswordInput.Text() != password)
+        return confirmPasswordMessage.ShowText(Tr("Messages/password_doesnt_match"));
     if (email.isEmpty()) return emailMessage.ShowText(Tr("Messages/enter_email"));
     if (!IsValidEmail(email)) return emailMessage.ShowText(Tr("Messages/email_not_valid"));
     Main::instance->StartTask(CreatePassword(password, email));
@@ -132,7 +133,8 @@ void ChangePasswordPage::OnClick_ChangePassword() {
 Task ChangePasswordPage::ChangePassword(QString currentPassword, QString newPassword) {
     const auto reply =
         co_await Api::Get("change_password", {{"cur_password", currentPassword}, {"new_password", newPassword}});
-    if (!reply.SucceededOrExplain({{"incorrect_password", "Messages/password_incorrect"}}, Fallback::ErrorCode)) co_return;
+    if (!reply.SucceededOrExplain({{"incorrect_password", "Messages/password_incorrect"}}, Fallback::ErrorCode))
+        co_return;
     Explain("Messages/password_changed");
     LeaveIfShown(Page::ChangePassword);
 }

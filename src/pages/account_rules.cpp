@@ -28,7 +28,8 @@ bool IsValidEmail(const QString& address) {
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 
     const qsizetype domainStart = address.indexOf('@') + 1;
-    return domainStart > 0 && pattern.match(address.left(domainStart) + AsciiDomain(address.mid(domainStart))).hasMatch();
+    return domainStart > 0 &&
+           pattern.match(address.left(domainStart) + AsciiDomain(address.mid(domainStart))).hasMatch();
 }
 
 bool HasPasswordLength(const QString& password) {

@@ -10,6 +10,7 @@
 #include "pages/account_rules.h"
 #include "play/vdk_jigsaw.h"
 #include "social/player_list.h"
+#include "wire/json_writer.h"
 #include "wire/messages.h"
 #include "wire/numbers.h"
 
@@ -123,9 +124,10 @@ void SettingsPage::ShowGraphicsSettings() {
 
 void SettingsPage::RecordGraphicsQualitySettings() {
     const Mode mode = QUALITY_OPTIONS.at(graphicsQualityDropdown.Index()).mode;
-    Main::instance->jigsaw->SetGraphicsQuality(mode, ReadFramerateCap(maxFramerateInput.Text()), depthOfFieldToggle.IsOn(),
-                                               motionBlurToggle.IsOn(), antialiasingToggle.IsOn(), softShadowsToggle.IsOn(),
-                                               hardShadowsToggle.IsOn(), vignetteToggle.IsOn(), piecesToggle.IsOn(), vSyncToggle.IsOn());
+    Main::instance->jigsaw->SetGraphicsQuality(
+        mode, ReadFramerateCap(maxFramerateInput.Text()), depthOfFieldToggle.IsOn(), motionBlurToggle.IsOn(),
+        antialiasingToggle.IsOn(), softShadowsToggle.IsOn(), hardShadowsToggle.IsOn(), vignetteToggle.IsOn(),
+        piecesToggle.IsOn(), vSyncToggle.IsOn());
     graphicsOptionsPanel.Show(mode == Mode::MANUAL);
 }
 
@@ -143,7 +145,8 @@ void SettingsPage::OnEndEdit_Username() {
         return;
     }
     usernameInput.SetText(Main::instance->username);
-    if (!name.isEmpty()) Requestor::ShowMessage(Tr("Messages/username_max_length", {{"max_length", MAX_USERNAME_LENGTH}}));
+    if (!name.isEmpty())
+        Requestor::ShowMessage(Tr("Messages/username_max_length", {{"max_length", MAX_USERNAME_LENGTH}}));
 }
 
 Task SettingsPage::ChangeUsername(QString name) {

@@ -1,6 +1,8 @@
 // What Main does for the board: its place in the scene, the select mode, the selection box and the name tags.
 #include "app/main.h"
+#include "board/dressing.h"
 #include "engine/core/log.h"
+#include "engine/core/preferences.h"
 #include "engine/render/world_view.h"
 #include "play/reserve_marker.h"
 #include "play/vdk_jigsaw.h"
@@ -32,3 +34,21 @@ void Main::ShowNameTag(Piece* piece, const QString& name) {
 }
 
 void Main::FadeNameTag(Piece* piece) { ReserveMarker::Deactivate(piece); }
+
+namespace {
+
+constexpr const char* MAT_COLOR_KEY = "matColor";
+
+}  // namespace
+
+QColor Main::GetMatColor() {
+    const QColor stored = QColor::fromString(u'#' + Preferences::GetString(MAT_COLOR_KEY));
+    return stored.isValid() ? stored : DEFAULT_MAT_COLOR;
+}
+
+void Main::SetMatColor(const QColor& color, bool store) {
+    jigsaw->scene.SetMatColor(color);
+    if (!store) return;
+    Preferences::SetString(MAT_COLOR_KEY, color.name(QColor::HexRgb).mid(1).toUpper());
+    Preferences::Save();
+}

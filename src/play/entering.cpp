@@ -62,6 +62,7 @@ void Main::BuildBoard(const QImage& image, const PuzzleInfo& puzzle, const Puzzl
     jigsaw->allowSort = played.allow_auto_sort;
     const glm::ivec2 boardSize(played.width, played.height);
     PuzzleInit(image, puzzle.title, boardSize, played.id);
+    SetMatColor(GetMatColor(), false);
     jigsaw->ShowBox(played.show_box);
 }
 

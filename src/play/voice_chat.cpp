@@ -120,17 +120,19 @@ void Main::ConnectToVoiceChannel(QString channel) {
 
     Log("ConnectToVoiceChannel() BeginConnect()");
     const VoiceToken token = voiceChannelSession->MakeToken(SigningKey(), TOKEN_VALIDITY);
-    voiceChannelSession->BeginConnect(token, [this, joined = std::weak_ptr(voiceChannelSession)](const VoiceResult& result) {
-        Log("ConnectToVoiceChannel() EndConnect()");
-        const auto session = joined.lock();
-        if (!Succeeded(result, "ConnectToVoiceChannel() BeginConnect()") || !session) return;
-        session->onParticipantAdded = [this](const VoiceParticipants& sender, const QString& key) {
-            OnVoiceParticipantAdded(*sender.at(key));
-        };
-        session->onParticipantValueUpdated = [this](auto&, auto&, const VoiceParticipant& participant, const QString& property) {
-            OnVoiceParticipantValueUpdated(participant, property);
-        };
-    });
+    voiceChannelSession->BeginConnect(
+        token, [this, joined = std::weak_ptr(voiceChannelSession)](const VoiceResult& result) {
+            Log("ConnectToVoiceChannel() EndConnect()");
+            const auto session = joined.lock();
+            if (!Succeeded(result, "ConnectToVoiceChannel() BeginConnect()") || !session) return;
+            session->onParticipantAdded = [this](const VoiceParticipants& sender, const QString& key) {
+                OnVoiceParticipantAdded(*sender.at(key));
+            };
+            session->onParticipantValueUpdated = [this](auto&, auto&, const VoiceParticipant& participant,
+                                                        const QString& property) {
+                OnVoiceParticipantValueUpdated(participant, property);
+            };
+        });
 }
 
 void Main::LeaveVoiceChannel() {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <QRegularExpression>
+
 #include "app/harness/other_app.h"
 #include "engine/core/files.h"
 #include "engine/core/localization.h"
@@ -34,11 +36,13 @@ void OpenSettings(AppHarness& app) {
 }  // namespace
 
 TEST(EmailAddresses, AreCheckedInTheirAsciiForm) {
-    for (const char* valid : {"a@b.de", "First.Last+tag@mail.example.org", "a@[10.0.0.1]", "a@bücher.example", "\"a b@c\"@example.org"}) {
+    for (const char* valid :
+         {"a@b.de", "First.Last+tag@mail.example.org", "a@[10.0.0.1]", "a@bücher.example", "\"a b@c\"@example.org"}) {
         EXPECT_TRUE(IsValidEmail(valid)) << valid;
     }
-    for (const char* invalid : {"", " ", "a", "a@", "a..b@example.org", ".a@example.org", "a.@example.org", "a@example.o",
-                                "a@-example.org", "a@example..org", "a@example.org\n", "a@example.org b"}) {
+    for (const char* invalid :
+         {"", " ", "a", "a@", "a..b@example.org", ".a@example.org", "a.@example.org", "a@example.o", "a@-example.org",
+          "a@example..org", "a@example.org\n", "a@example.org b"}) {
         EXPECT_FALSE(IsValidEmail(invalid)) << invalid;
     }
     EXPECT_FALSE(IsValidEmail("a@" + QString(64, 'b') + ".org"));
@@ -54,9 +58,10 @@ TEST(Account, NameAndAddressAreCheckedAndStored) {
     const struct {
         const char *field, *typed;
         QString message, restored;
-    } refused[] = {{"username", "123456789012345678901", Tr("Messages/username_max_length", {{"max_length", 20}}), firstName},
-                   {"username", "Taken", Tr("Messages/username_taken"), firstName},
-                   {"email", "nonsense", Tr("Messages/enter_valid_email"), ""}};
+    } refused[] = {
+        {"username", "123456789012345678901", Tr("Messages/username_max_length", {{"max_length", 20}}), firstName},
+        {"username", "Taken", Tr("Messages/username_taken"), firstName},
+        {"email", "nonsense", Tr("Messages/enter_valid_email"), ""}};
     for (const auto& [field, typed, message, restored] : refused) {
         Edit(app, field, typed);
         EXPECT_EQ(app.AnswerDialog(), message);
@@ -113,7 +118,8 @@ TEST(Account, MovesToASecondDeviceThroughAResetPassword) {
     app.WaitForPage(Page::MyPuzzles);
     EXPECT_TRUE(Main::instance->GetInstanceInfo(instanceID));
     app.Advance(Network::PAUSE_BEFORE_RETRY);
-    EXPECT_EQ(firstDevice.Do([](AppHarness& app) { return app.AnswerDialog(); }), Tr("Messages/login_on_another_device"));
+    EXPECT_EQ(firstDevice.Do([](AppHarness& app) { return app.AnswerDialog(); }),
+              Tr("Messages/login_on_another_device"));
 
     OpenSettings(app);
     Open(app, "changePassword", Page::ChangePassword);

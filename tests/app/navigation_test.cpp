@@ -41,7 +41,8 @@ TEST_F(Navigating, PagesSlideInAndOutAndTheStackLeadsBack) {
 }
 
 TEST_F(Navigating, ANewerNavigationCancelsWhatAnOlderOneStillHadToDo) {
-    for (const auto& [page, back] : {std::pair(Page::Loading, false), {Page::Settings, false}, {Page::Library, true}, {Page::Settings, false}}) {
+    for (const auto& [page, back] :
+         {std::pair(Page::Loading, false), {Page::Settings, false}, {Page::Library, true}, {Page::Settings, false}}) {
         main.NavigateToPage(page, back);
         app.Advance(0.1);
     }

@@ -49,5 +49,6 @@ TEST(Settings, TakeEffectAtOnceAndSurviveARestart) {
         app.WaitUntilOnline();
         app.OpenFromMenu("Settings");
         return SettingsInEffect(app);
-    }), expected);
+    }),
+              expected);
 }

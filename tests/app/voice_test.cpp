@@ -48,11 +48,13 @@ void AwaitTone(AppHarness& app) {
 void AwaitSilence(AppHarness& app) {
     const Listener ear;
     double lastHeard = Clock::Real();
-    app.WaitUntil([&] {
-        const bool allThere = InChannel() && Main::instance->voiceChannelSession->Participants().size() == 3;
-        if (!allThere || ear.Level(TONE_HERTZ) > SILENT) lastHeard = Clock::Real();
-        return Clock::Real() > lastHeard + 0.5;
-    }, "silence");
+    app.WaitUntil(
+        [&] {
+            const bool allThere = InChannel() && Main::instance->voiceChannelSession->Participants().size() == 3;
+            if (!allThere || ear.Level(TONE_HERTZ) > SILENT) lastHeard = Clock::Real();
+            return Clock::Real() > lastHeard + 0.5;
+        },
+        "silence");
 }
 
 }  // namespace
@@ -69,11 +71,17 @@ TEST(Voice, IsHeardByTheOthersUntilSpeakerOrListenerMutesIt) {
     AwaitTone(app);
     const auto* speakersTag = static_cast<PlayerName*>(app.Find("tag"));
     const QString speakersName = app.Text("tag/name");
-    app.WaitUntil([&] { return speakersTag->backgroundColor.value() != speakersTag->lowVolumeColor; }, "the tag to light up");
+    app.WaitUntil([&] { return speakersTag->backgroundColor.value() != speakersTag->lowVolumeColor; },
+                  "the tag to light up");
     app.Screenshot("voice");
 
     OtherApp third({.serviceUrl = server.Url()});
-    third.Do([](AppHarness& app, QString code) { JoinByCode(app, code); AwaitTone(app); }, code);
+    third.Do(
+        [](AppHarness& app, QString code) {
+            JoinByCode(app, code);
+            AwaitTone(app);
+        },
+        code);
     speaker->Do([](AppHarness& app) { AwaitSilence(app); });
 
     speaker->Do([](AppHarness& app) { app.Click("microphone"); });

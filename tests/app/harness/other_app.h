@@ -17,7 +17,8 @@ class OtherApp {
 public:
     static constexpr char ARGUMENT[] = "--other-app";
 
-    explicit OtherApp(AppHarness::Options options, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+    explicit OtherApp(AppHarness::Options options,
+                      const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
     ~OtherApp() { Quit(); }
 
     // This process's own app, if it has one, goes on making frames meanwhile.
