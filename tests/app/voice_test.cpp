@@ -91,8 +91,6 @@ TEST(Voice, IsHeardByTheOthersUntilSpeakerOrListenerMutesIt) {
     speaker->Do([](AppHarness& app) { app.Click("microphone"); });
     AwaitTone(app);
 
-    // The third player's arrival is announced in a banner that lies over the name tags for a while.
-    app.WaitUntil([&] { return !app.Shows("banner"); }, "the banner to go");
     app.Click("tag/=" + speakersName);
     app.Settle();
     app.Click("ctxtMenu/mute");
