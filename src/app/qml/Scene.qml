@@ -53,6 +53,8 @@ Main {
     logInPage: logInPage
     resetPasswordPage: resetPasswordPage
     settingsPage: settingsPage
+    statsPage: statsPage
+    infoPage: infoPage
 
     // Music
     radioPage: radioPage
@@ -114,6 +116,8 @@ Main {
             LogInPageView { id: logInPage }
             ResetPasswordPageView { id: resetPasswordPage }
             ChangePasswordPageView { id: changePasswordPage }
+            StatsPageView { id: statsPage }
+            InfoPageView { id: infoPage }
 
             // Music
             RadioPageView { id: radioPage }
@@ -137,6 +141,7 @@ Main {
         // Dialogs
 
         NotificationView { id: notification }
+        FeedbackRequestView {}
         ProgressOverlayView { id: progressOverlay }
         RequestorView {}
     }
