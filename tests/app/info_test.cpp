@@ -1,9 +1,8 @@
 // The page about the open puzzle: how far it has come, and who made its connections.
-#include <QDesktopServices>
-
 #include "app/harness/other_app.h"
 #include "app/harness/playing.h"
 #include "app/harness/scripted_app.h"
+#include "app/harness/url_catcher.h"
 #include "pages/formats.h"
 #include "pages/info_page.h"
 #include "support/server_process.h"
@@ -22,24 +21,6 @@ QStringList Members(AppHarness& app) {
     }
     return members;
 }
-
-// Takes the addresses that the app opens.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    UrlCatcher() {
-        for (const char* scheme : {"http", "https", "mailto"}) QDesktopServices::setUrlHandler(scheme, this, "Open");
-    }
-    ~UrlCatcher() override {
-        for (const char* scheme : {"http", "https", "mailto"}) QDesktopServices::unsetUrlHandler(scheme);
-    }
-
-    QStringList opened;
-
-public slots:
-    void Open(const QUrl& url) { opened += url.toString(); }
-};
 
 class PuzzleInfoPage : public ScriptedApp {
 protected:
@@ -141,5 +122,3 @@ TEST_F(PuzzleInfoPage, OpensTheLinkOnlyWhenItIsPressed) {
     app.Click("infoPage/link");
     EXPECT_THAT(catcher.opened, ElementsAre("https://example.org/artist"));
 }
-
-#include "info_test.moc"

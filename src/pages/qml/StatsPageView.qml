@@ -69,31 +69,30 @@ StatsPage {
             T.ScrollBar.vertical: null
             anchors.fill: parent
 
-            EntryGrid {
-                Card {
-                    Layout.alignment: Qt.AlignTop
-                    objectName: "own"
+            Card {
+                objectName: "own"
 
-                    RowLayout {
-                        spacing: Theme.spacing
+                RowLayout {
+                    spacing: Theme.spacing
 
-                        Icon {
-                            color: Theme.accent
-                            glyph: "account_circle"
-                        }
-                        SectionTitle {
-                            id: ownName
-
-                            objectName: "name"
-                        }
+                    Icon {
+                        color: Theme.accent
+                        glyph: "account_circle"
                     }
-                    Paragraph {
-                        id: ownCounters
+                    SectionTitle {
+                        id: ownName
 
-                        lineHeight: 1.3
-                        objectName: "counters"
+                        objectName: "name"
                     }
                 }
+                Paragraph {
+                    id: ownCounters
+
+                    lineHeight: 1.2
+                    objectName: "counters"
+                }
+            }
+            EntryGrid {
                 Leaderboard {
                     id: connectionsMonthly
 
