@@ -16,29 +16,26 @@ QString LinkMarkup(const QString& text) {
     return QString("<a href=\"%1\">%2</a>").arg(InfoPage::LINK_ID, text.toHtmlEscaped());
 }
 
-QString StatsLines(const PuzzleInstanceInfo& instance, int piecesPlaced) {
+QStringList StatsLines(const PuzzleInstanceInfo& instance, int piecesPlaced) {
     const Main& main = *Main::instance;
     const int pieces = instance.NumPieces();
     const int connections = instance.NumConnections();
-    QString lines =
+    QStringList lines{
         Tr("Info Page/pieces_placed",
-           {{"pieces_placed", piecesPlaced}, {"pieces_total", pieces}, {"percent", Percent(piecesPlaced, pieces)}}) +
-        '\n';
-    lines += Tr("Info Page/connections_made", {{"connections_made", instance.num_connections_made},
-                                               {"connections_total", connections},
-                                               {"percent", Percent(instance.num_connections_made, connections)}}) +
-             '\n';
-    lines += Tr("Info Page/started",
-                {{"date", FormatDate(instance.creation_time, main)}, {"username", main.GetUsername(instance.host)}}) +
-             '\n';
+           {{"pieces_placed", piecesPlaced}, {"pieces_total", pieces}, {"percent", Percent(piecesPlaced, pieces)}}),
+        Tr("Info Page/connections_made", {{"connections_made", instance.num_connections_made},
+                                          {"connections_total", connections},
+                                          {"percent", Percent(instance.num_connections_made, connections)}}),
+        Tr("Info Page/started",
+           {{"date", FormatDate(instance.creation_time, main)}, {"username", main.GetUsername(instance.host)}}),
+    };
     if (instance.completion_time > 0) {
         const auto elapsed = static_cast<long long>(std::max(0.0, instance.time_elapsed));
         lines +=
             Tr("Info Page/completed", {{"date", FormatDate(instance.completion_time, main)},
                                        {"hours", static_cast<int>(elapsed / SECONDS_PER_HOUR)},
                                        {"minutes", static_cast<int>(elapsed % SECONDS_PER_HOUR / SECONDS_PER_MINUTE)},
-                                       {"seconds", static_cast<int>(elapsed % SECONDS_PER_MINUTE)}}) +
-            '\n';
+                                       {"seconds", static_cast<int>(elapsed % SECONDS_PER_MINUTE)}});
     }
     return lines;
 }
@@ -70,7 +67,7 @@ void InfoPage::Init() {
     link_url = puzzle->link_url;
 
     // The line shows the board as it is now; the record's own count may be up to one local save behind.
-    statsText.SetText(StatsLines(*instance, main.jigsaw->PiecesPlaced()));
+    statsText.SetText(JoinLines(StatsLines(*instance, main.jigsaw->PiecesPlaced())));
 
     Main::ClearList(connectionsContent);
     const int total = instance->NumConnections();

@@ -19,7 +19,7 @@ const QColor OTHER_ROW_TEXT = QColor::fromRgbF(0.9F, 0.86F, 0.78F, 1);
 QString Title(const char* counterTerm, const char* periodTerm) { return Tr(counterTerm) + ' ' + Tr(periodTerm); }
 
 QString CounterLine(const char* counterTerm, const char* periodTerm, int value) {
-    return Title(counterTerm, periodTerm) + ": " + QString::number(value) + '\n';
+    return Title(counterTerm, periodTerm) + ": " + QString::number(value);
 }
 
 }  // namespace
@@ -53,13 +53,14 @@ void StatsPage::Populate() {
     for (const Board& board : Boards()) board.title.SetText(Title(board.counterTerm, board.periodTerm));
 
     userStatsTitleText.SetText(main->username);
-    userStatsText.SetText(CounterLine(CONNECTIONS, THIS_MONTH, main->num_pieces_connected_monthly) +
-                          CounterLine(CONNECTIONS, ALL_TIME, main->num_pieces_connected) +
-                          CounterLine(COMPLETED, THIS_MONTH, main->num_puzzles_completed_monthly) +
-                          CounterLine(COMPLETED, ALL_TIME, main->num_puzzles_completed) +
-                          Tr("Stats Page/puzzles_played") + ": " + QString::number(main->num_puzzles_played) + '\n' +
-                          Tr("Stats Page/started_playing") + ": " +
-                          FormatDate(static_cast<int>(main->creation_time), *main) + '\n');
+    userStatsText.SetText(JoinLines({
+        CounterLine(CONNECTIONS, THIS_MONTH, main->num_pieces_connected_monthly),
+        CounterLine(CONNECTIONS, ALL_TIME, main->num_pieces_connected),
+        CounterLine(COMPLETED, THIS_MONTH, main->num_puzzles_completed_monthly),
+        CounterLine(COMPLETED, ALL_TIME, main->num_puzzles_completed),
+        Tr("Stats Page/puzzles_played") + ": " + QString::number(main->num_puzzles_played),
+        Tr("Stats Page/started_playing") + ": " + FormatDate(static_cast<int>(main->creation_time), *main),
+    }));
 
     if (Clock::Real() - prevUpdateRanksTime >= UPDATE_RANKS_INTERVAL) Main::instance->StartTask(UpdateRanks());
 }

@@ -56,7 +56,7 @@ TEST(PuzzleInfo, ShowsTheConnectionsOfEachMember) {
     const int guestID = guest.Do([](AppHarness&) { return Main::instance->userID; });
     const InstancePtr instance = Main::instance->puzzleInstance;
     app.WaitUntil([&] { return instance->ConnectionsMadeBy(guestID) > 0; }, "the guest's connections");
-    app.Advance(1);
+    app.WaitUntil([&] { return !app.Shows("banner"); }, "the banner to go");
 
     app.Click("puzzleControls/info");
     app.Settle();
@@ -72,7 +72,11 @@ TEST(PuzzleInfo, ShowsTheConnectionsOfEachMember) {
     EXPECT_THAT(app.Text("infoPage/stats").toStdString(),
                 HasSubstr(QString("Pieces placed: 7 of %1").arg(instance->NumPieces()).toStdString()));
     EXPECT_THAT(app.Text("infoPage/stats").toStdString(),
-                HasSubstr(QString(" by %1\n").arg(main.username).toStdString()));
+                HasSubstr(QString(" by %1").arg(main.username).toStdString()));
+
+    app.Resize({540, 1170});
+    app.Screenshot("info_upright");
+    EXPECT_EQ(Members(app).size(), 2);
 
     app.Click("infoPage/back");
     app.Settle();
@@ -97,7 +101,7 @@ TEST_F(PuzzleInfoPage, CountsPercentsAndTimesAndOrdersTheMembers) {
               "Pieces placed: 0 of 8 (0%)\n"
               "Connections made: 3 of 10 (30%)\n"
               "Started on 3/4/24 by Ada\n"
-              "Completed on 3/5/24 in 1 h 2 min 5 s\n");
+              "Completed on 3/5/24 in 1 h 2 min 5 s");
     EXPECT_THAT(Members(app),
                 ElementsAre("Cy: 9 (90%)", "Dee: 5 (50%)", "Bea: 5 (50%)", "Ada: 0 (0%)", "<unknown>: 0 (0%)"));
     EXPECT_FALSE(app.Shows("infoPage/about"));

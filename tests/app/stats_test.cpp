@@ -71,6 +71,9 @@ TEST(Statistics, ShowWhatWasPlayed) {
         EXPECT_THAT(RowsOf(app, "completedMonthly"), ElementsAre("1 " + name + " 1*"));
         EXPECT_THAT(RowsOf(app, "connectionsAllTime"), ElementsAre(QString("1 %1 %2*").arg(name).arg(connections)));
         EXPECT_EQ(app.Text("statsPage/connectionsAllTime/title"), "Connections made all time");
+        app.Resize({540, 1170});
+        app.Screenshot("stats_upright");
+        EXPECT_THAT(RowsOf(app, "completedAllTime"), ElementsAre("1 " + name + " 1*"));
     }
     // The own counters are the service's as of the last start.
     const QString counters = OtherApp(options).Do([](AppHarness& app) {
@@ -82,7 +85,7 @@ TEST(Statistics, ShowWhatWasPlayed) {
     EXPECT_EQ(counters.section('\n', 0, 0), name);
     EXPECT_THAT(counters.toStdString(), HasSubstr("Puzzles completed this month: 1\nPuzzles completed all time: 1\n"
                                                   "Puzzles played: 1\nPlaying since: " +
-                                                  today.toStdString() + "\n"));
+                                                  today.toStdString()));
 }
 
 TEST_F(Leaderboards, ShowTenRowsThenTwentyMoreAndMarkTheOwnOne) {
