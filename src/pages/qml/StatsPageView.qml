@@ -31,6 +31,12 @@ StatsPage {
             Layout.fillWidth: true
             objectName: "rows"
         }
+        Paragraph {
+            objectName: "empty"
+            quiet: true
+            text: qsTrId("Stats Page/empty")
+            visible: rows.children.length === 0
+        }
         ShowMoreButton {
             id: more
 
