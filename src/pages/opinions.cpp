@@ -61,26 +61,21 @@ void Main::RequestRating() {
                         Tr("General/no"));
 }
 
+// Any answer but those below, closing the dialog among them, asks nothing further.
 void Main::AnswerOpinionQuestion(int task, Requestor::RequestorButton result) {
-    if (result != Requestor::LeftButton && !(task == RATING_ENJOYING && result == Requestor::RightButton)) return;
-    switch (task) {
-        case RATING_ENJOYING:
-            if (result == Requestor::LeftButton) {
-                Requestor::Activate(RATING_RATE, 0, this, AppNamePlaceholderText("Messages/rating_rate"),
-                                    Tr("General/yes"), Tr("General/not_now"));
-            } else {
-                Requestor::Activate(RATING_FEEDBACK, 0, this, Tr("Messages/rating_feedback"), Tr("General/yes"),
-                                    Tr("General/no"));
-            }
-            break;
-        case RATING_FEEDBACK: Device::OpenUrl(contact_url); break;
-        case RATING_RATE:
-            if (StoreReview::Current()->CanRequest()) {
-                StoreReview::Current()->Request();
-                Log("Requested rating.");
-            }
-            break;
-        case FEEDBACK: FeedbackRequest::Activate(); break;
-        default: break;
+    const bool yes = result == Requestor::LeftButton;
+    if (task == RATING_ENJOYING && yes) {
+        Requestor::Activate(RATING_RATE, 0, this, AppNamePlaceholderText("Messages/rating_rate"), Tr("General/yes"),
+                            Tr("General/not_now"));
+    } else if (task == RATING_ENJOYING && result == Requestor::RightButton) {
+        Requestor::Activate(RATING_FEEDBACK, 0, this, Tr("Messages/rating_feedback"), Tr("General/yes"),
+                            Tr("General/no"));
+    } else if (task == RATING_FEEDBACK && yes) {
+        Device::OpenUrl(contact_url);
+    } else if (task == RATING_RATE && yes && StoreReview::Current()->CanRequest()) {
+        StoreReview::Current()->Request();
+        Log("Requested rating.");
+    } else if (task == FEEDBACK && yes) {
+        FeedbackRequest::Activate();
     }
 }
