@@ -1,5 +1,7 @@
 #include "pages/info_page.h"
 
+#include <cmath>
+
 #include "app/main.h"
 #include "engine/core/localization.h"
 #include "engine/platform/device.h"
@@ -10,6 +12,7 @@ namespace {
 
 constexpr int SECONDS_PER_HOUR = 3600;
 constexpr int SECONDS_PER_MINUTE = 60;
+constexpr double MAX_ELAPSED = std::numeric_limits<int>::max();  // A service's record may hold any number.
 
 // The link's text comes from the service, so it is escaped before it becomes rich text.
 QString LinkMarkup(const QString& text) {
@@ -30,7 +33,8 @@ QStringList StatsLines(const PuzzleInstanceInfo& instance, int piecesPlaced) {
            {{"date", FormatDate(instance.creation_time, main)}, {"username", main.GetUsername(instance.host)}}),
     };
     if (instance.completion_time > 0) {
-        const auto elapsed = static_cast<long long>(std::max(0.0, instance.time_elapsed));
+        const double seconds = instance.time_elapsed;
+        const auto elapsed = std::isfinite(seconds) ? static_cast<long long>(std::clamp(seconds, 0.0, MAX_ELAPSED)) : 0;
         lines +=
             Tr("Info Page/completed", {{"date", FormatDate(instance.completion_time, main)},
                                        {"hours", static_cast<int>(elapsed / SECONDS_PER_HOUR)},

@@ -110,6 +110,10 @@ TEST_F(PuzzleInfoPage, CountsPercentsAndTimesAndOrdersTheMembers) {
     Show({{"width", 5}, {"height", 5}, {"num_connections_made_by_member", JsonObject{{"1", 5}}}});
     EXPECT_THAT(Members(app), ElementsAre("Bea: 5 (12%)", "Ada: 0 (0%)"));
     EXPECT_THAT(app.Text("infoPage/stats").toStdString(), testing::Not(HasSubstr("Completed")));
+
+    // A timer that makes no sense reads as none.
+    Show({{"completion_time", completed}, {"time_elapsed", "1e999"}});
+    EXPECT_THAT(app.Text("infoPage/stats").toStdString(), HasSubstr("Completed on 3/5/24 in 0 h 0 min 0 s"));
 }
 
 TEST_F(PuzzleInfoPage, OpensTheLinkOnlyWhenItIsPressed) {
