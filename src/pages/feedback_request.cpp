@@ -51,6 +51,8 @@ void FeedbackRequest::Init() {
     Show();
     Element(this).Relayout();
     if (IsActive()) scalePanel->UpdateScale();
+    // Keys must not reach the page or the board beneath.
+    feedbackInput.Focus();
 }
 
 void FeedbackRequest::Deactivate() { instance->transition->FadeOut(); }
