@@ -53,6 +53,8 @@ Main {
     logInPage: logInPage
     resetPasswordPage: resetPasswordPage
     settingsPage: settingsPage
+    statsPage: statsPage
+    infoPage: infoPage
 
     // Music
     radioPage: radioPage
@@ -114,6 +116,8 @@ Main {
             LogInPageView { id: logInPage }
             ResetPasswordPageView { id: resetPasswordPage }
             ChangePasswordPageView { id: changePasswordPage }
+            StatsPageView { id: statsPage }
+            InfoPageView { id: infoPage }
 
             // Music
             RadioPageView { id: radioPage }
@@ -138,6 +142,7 @@ Main {
         NotificationView { id: notification }
         // Opened by a tap on a name tag, which a banner may lie over.
         CtxtMenuView {}
+        FeedbackRequestView {}
         ProgressOverlayView { id: progressOverlay }
         RequestorView {}
     }
