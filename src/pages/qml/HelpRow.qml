@@ -16,7 +16,7 @@ RowLayout {
     Item {
         Layout.alignment: Qt.AlignTop
         implicitHeight: Math.max(28, caps.height)
-        implicitWidth: 108
+        implicitWidth: 112
 
         Icon {
             anchors.left: parent.left
@@ -41,7 +41,7 @@ RowLayout {
                     color: Theme.raised
                     height: 28
                     radius: 6
-                    width: Math.max(24, key.implicitWidth + Theme.spacing * 1.5)
+                    width: Math.max(24, key.implicitWidth + Theme.spacing)
 
                     Label {
                         id: key

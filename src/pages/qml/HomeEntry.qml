@@ -9,7 +9,9 @@ Pressable {
     property string glyph
     property string detail
 
+    Layout.fillHeight: true
     Layout.fillWidth: true
+    Layout.minimumHeight: 100
     Layout.preferredWidth: Theme.entryWidth
     padding: Theme.gap
 
