@@ -84,6 +84,10 @@ HelpPage {
                         glyph: "screen_rotation"
                         text: qsTrId("Help/twist_piece")
                     }
+                    HelpRow {
+                        glyph: "photo"
+                        text: qsTrId("Help/box")
+                    }
                     Paragraph {
                         quiet: true
                         size: Theme.detailSize
