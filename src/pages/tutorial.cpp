@@ -2,7 +2,6 @@
 
 #include "app/main.h"
 #include "engine/core/localization.h"
-#include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/platform/device.h"
 #include "net/api.h"

@@ -9,7 +9,6 @@
 #include "app/settings.h"
 #include "engine/core/preferences.h"
 #include "engine/platform/device.h"
-#include "pages/help_page.h"
 #include "pages/intro.h"
 #include "pages/tutorial.h"
 #include "support/raw_player.h"
