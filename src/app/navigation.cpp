@@ -9,6 +9,8 @@
 #include "music/radio_page.h"
 #include "pages/account_pages.h"
 #include "pages/info_page.h"
+#include "pages/help_page.h"
+#include "pages/home_page.h"
 #include "pages/library_page.h"
 #include "pages/my_puzzles_page.h"
 #include "pages/open_puzzles_page.h"
@@ -78,6 +80,8 @@ void Navigation::PutOnTopOfStack(Page newPage) {
 QQuickItem* Main::GetPageObject(Page wanted) const {
     switch (wanted) {
         case Page::Loading: return loadingPage;
+        case Page::Home: return homePage;
+        case Page::Help: return helpPage;
         case Page::Friends: return friendsPage;
         case Page::Join: return joinPage;
         case Page::OpenPuzzles: return openPuzzlesPage;

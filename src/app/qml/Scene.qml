@@ -22,6 +22,7 @@ Main {
     usernameText: menu.usernameText
 
     // Browsing
+    homePage: homePage
     libraryPage: libraryPage
     myPuzzlesPage: myPuzzlesPage
     startPage: startPage
@@ -36,6 +37,7 @@ Main {
     reserveMarkerTemplate: ReserveMarkerView {}
     selectionBox: puzzleControls.selectionBox
     timer_text: puzzleControls.timerText
+    tutorial: tutorial
     worldView: worldView
 
     // People
@@ -50,6 +52,7 @@ Main {
     // The user's own pages
     changePasswordPage: changePasswordPage
     createAccountPage: createAccountPage
+    helpPage: helpPage
     logInPage: logInPage
     resetPasswordPage: resetPasswordPage
     settingsPage: settingsPage
@@ -89,6 +92,7 @@ Main {
             y: main.topCutout ? Theme.cutoutHeight : 0
             onHeightChanged: chatPanel.Layout()
         }
+        TutorialView { id: tutorial }
 
         Item {
             id: pages
@@ -99,6 +103,7 @@ Main {
             LoadingPageView { id: loadingPage }
 
             // Browsing
+            HomePageView { id: homePage }
             LibraryPageView { id: libraryPage }
             MyPuzzlesPageView { id: myPuzzlesPage }
             StartPageView { id: startPage }
@@ -118,6 +123,7 @@ Main {
             ChangePasswordPageView { id: changePasswordPage }
             StatsPageView { id: statsPage }
             InfoPageView { id: infoPage }
+            HelpPageView { id: helpPage }
 
             // Music
             RadioPageView { id: radioPage }
@@ -136,6 +142,7 @@ Main {
             width: parent.width
         }
         SideMenuView { id: menu }
+        IntroView {}
 
         // Dialogs
 
