@@ -22,6 +22,7 @@ Main {
     usernameText: menu.usernameText
 
     // Browsing
+    customPuzzlesPage: customPuzzlesPage
     libraryPage: libraryPage
     myPuzzlesPage: myPuzzlesPage
     startPage: startPage
@@ -100,6 +101,7 @@ Main {
             LibraryPageView { id: libraryPage }
             MyPuzzlesPageView { id: myPuzzlesPage }
             StartPageView { id: startPage }
+            CustomPuzzlesPageView { id: customPuzzlesPage }
 
             // People
             FriendsPageView { id: friendsPage }
