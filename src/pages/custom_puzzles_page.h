@@ -23,7 +23,7 @@ public:
 
     static constexpr int INITIAL_LIST_SIZE = 4;
     static constexpr int LIST_INCREASE_AMOUNT = 8;
-    static constexpr double THUMBNAIL_IMAGE_WIDTH = 420.0;
+    static constexpr double THUMBNAIL_IMAGE_WIDTH = 420.0;  // In canvas units.
     static constexpr int MIN_DIM = 400;
     static constexpr int MAX_DIM = 2000;
 
@@ -38,6 +38,8 @@ public:
     // The picture in it is the one that is uploaded.
     SCENE_PART(Picture, thumbnailImage, "engine/widgets/picture.h")
     SCENE_WIDGET(InputField, titleInput)
+    // The preview's height follows the picture's shape.
+    Q_PROPERTY(double thumbnailImageWidth READ ThumbnailImageWidth CONSTANT)
 
     CustomPuzzlesPage() { instance = this; }
     ~CustomPuzzlesPage() override;
@@ -58,6 +60,7 @@ public:
     void RequestorResponse(int task, int data, Requestor::RequestorButton result) override;
 
     static Orientation OrientationFromPicker(int stored);
+    double ThumbnailImageWidth() const { return THUMBNAIL_IMAGE_WIDTH; }
 
 public slots:
     void ShowMore();

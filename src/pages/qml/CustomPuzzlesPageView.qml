@@ -76,7 +76,7 @@ CustomPuzzlesPage {
 
                     columnSpacing: 2 * Theme.gap
                     // Beside the preview, the form keeps at least the width of a field.
-                    columns: page.width >= 420 + 2 * Theme.entryWidth / 3 + 4 * Theme.gap + 2 * Theme.pageMargin ? 2 : 1
+                    columns: page.width >= page.thumbnailImageWidth + 2 * Theme.entryWidth / 3 + 4 * Theme.gap + 2 * Theme.pageMargin ? 2 : 1
                     rowSpacing: Theme.gap
 
                     PictureFrame {
@@ -84,7 +84,7 @@ CustomPuzzlesPage {
 
                         Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
                         Layout.preferredHeight: Layout.preferredWidth / aspect
-                        Layout.preferredWidth: Math.min(420, form.width)
+                        Layout.preferredWidth: Math.min(page.thumbnailImageWidth, form.width)
                         objectName: "preview"
                     }
                     ColumnLayout {
