@@ -123,7 +123,6 @@ Main {
 
         // Panels over the board and the pages
         ChatPanelView { id: chatPanel }
-        CtxtMenuView {}
 
         Rectangle {
             id: cutoutCover
@@ -139,6 +138,8 @@ Main {
         // Dialogs
 
         NotificationView { id: notification }
+        // Opened by a tap on a name tag, which a banner may lie over.
+        CtxtMenuView {}
         ProgressOverlayView { id: progressOverlay }
         RequestorView {}
     }
