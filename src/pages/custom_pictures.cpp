@@ -1,6 +1,7 @@
 #include "pages/custom_pictures.h"
 
 #include <QBuffer>
+#include <QImageIOHandler>
 #include <QImageReader>
 
 #include "engine/core/files.h"
@@ -59,13 +60,22 @@ bool IsWholePicture(QByteArrayView bytes) {
     return true;
 }
 
-QImage ReadPicture(const QString& path) {
+PickedPicture ReadPicture(const QString& path, int largestSide) {
     FileResult file = ReadFile(path);
     if (!file || !IsWholePicture(file.bytes)) return {};
     QBuffer buffer(&file.bytes);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    return reader.read();
+    // The reader scales the picture as stored, before it turns it.
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize stored = reader.size();
+    const QSize upright = turned ? stored.transposed() : stored;
+    if (stored.isValid()) {
+        const QSize wanted = UploadSize(upright, largestSide);
+        if (wanted != upright) reader.setScaledSize(turned ? wanted.transposed() : wanted);
+    }
+    QImage image = reader.read();
+    return {image, stored.isValid() ? upright : image.size()};
 }
 
 QSize UploadSize(QSize picked, int largestSide) {

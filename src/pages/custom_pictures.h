@@ -3,8 +3,14 @@
 
 #include <QImage>
 
-// The decoded file, turned upright as its metadata says; a null image when the file is not a whole picture.
-QImage ReadPicture(const QString& path);
+struct PickedPicture {
+    QImage image;  // Null when the file is not a whole picture.
+    QSize size;    // Of the whole picture, upright.
+};
+
+// The decoded file, turned upright as its metadata says. A picture with a side longer than the largest is decoded at
+// the size that UploadSize gives it, which spares the memory that a camera's full size would take.
+PickedPicture ReadPicture(const QString& path, int largestSide);
 // A JPEG or PNG file that was cut off still decodes, with a grey band or nothing at its end, so its ending is looked
 // for.
 bool IsWholePicture(QByteArrayView bytes);

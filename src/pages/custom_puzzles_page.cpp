@@ -120,6 +120,7 @@ void CustomPuzzlesPage::OnImageSelect(const QString& /*path*/, int /*orientation
 void CustomPuzzlesPage::OnImageLoad(const QString& /*path*/, const QImage& image, int orientation) {
     if (!IsActive()) return;
     pickedImage = image;
+    pickedSize = image.size();
     ProcessLoadedImage(OrientationFromPicker(orientation));
 }
 
@@ -138,24 +139,25 @@ void CustomPuzzlesPage::FileBrowserImageSelected(const QString& path) {
 Task CustomPuzzlesPage::AttemptLoadImage(QString path) {
     pickerOverlay.emplace(Main::instance->progressOverlay);
     // What was picked before must not stand in for a file that turns out not to be a picture.
-    pickedImage = co_await InBackground([path] { return ReadPicture(path); });
+    const PickedPicture picked = co_await InBackground([path] { return ReadPicture(path, MAX_DIM); });
+    pickedImage = picked.image;
+    pickedSize = picked.size;
     ProcessLoadedImage(DEGREES_0);
 }
 
 void CustomPuzzlesPage::ProcessLoadedImage(Orientation orientation) {
     pickerOverlay.reset();
     if (pickedImage.isNull()) return Requestor::ShowMessage(Tr("Messages/custom_puzzle_image_error"));
-    if (pickedImage.width() < MIN_DIM || pickedImage.height() < MIN_DIM) {
+    if (pickedSize.width() < MIN_DIM || pickedSize.height() < MIN_DIM) {
         return Requestor::ShowMessage(
             Tr("Messages/custom_puzzle_image_too_small", {{"MIN_DIM", QString::number(MIN_DIM)}}));
     }
     preparing.Stop();
-    preparing = StartTask(ScaleAndTurn(std::exchange(pickedImage, {}), orientation));
+    preparing = StartTask(ScaleAndTurn(std::exchange(pickedImage, {}), UploadSize(pickedSize, MAX_DIM), orientation));
 }
 
-Task CustomPuzzlesPage::ScaleAndTurn(QImage picked, Orientation orientation) {
+Task CustomPuzzlesPage::ScaleAndTurn(QImage picked, QSize size, Orientation orientation) {
     const ProgressOverlay::Showing busy(Main::instance->progressOverlay);
-    const QSize size = UploadSize(picked.size(), MAX_DIM);
     const int turns = QuarterTurnsClockwise(orientation);
     thumbnailImage->SetImage(
         co_await InBackground([picked, size, turns] { return PrepareForUpload(picked, size, turns); }));

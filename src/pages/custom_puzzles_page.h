@@ -81,12 +81,13 @@ private:
 
     Task AttemptLoadImage(QString path);
     void ProcessLoadedImage(Orientation orientation);
-    Task ScaleAndTurn(QImage picked, Orientation orientation);
+    Task ScaleAndTurn(QImage picked, QSize size, Orientation orientation);
     Task SubmitCustomPuzzle(QString title);
     Task DeleteCustomPuzzle(int puzzleID);
 
     bool subscribed = false;
     QImage pickedImage;  // As it came, before it is checked.
+    QSize pickedSize;    // Of the picture that it shows, which may have been larger.
     // From the gallery's pick to its picture.
     std::optional<ProgressOverlay::Showing> pickerOverlay;
     TaskHandle preparing;

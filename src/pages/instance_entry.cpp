@@ -84,9 +84,9 @@ Task InstanceEntry::UpdateContinuously() {
 
 void InstanceEntry::OnClick_Button1() {
     switch (type) {
-    case Type::Playing: Main::instance->JoinPuzzle(instanceID, false); break;
-    case Type::Invitation: JoinPage::instance->OnClick_JoinByInvitation(instanceID); break;
-    case Type::Open: OpenPuzzlesPage::instance->OnClick_JoinOpenPuzzle(instanceID); break;
+        case Type::Playing: Main::instance->JoinPuzzle(instanceID, false); break;
+        case Type::Invitation: JoinPage::instance->OnClick_JoinByInvitation(instanceID); break;
+        case Type::Open: OpenPuzzlesPage::instance->OnClick_JoinOpenPuzzle(instanceID); break;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QPainter>
 #include <QtEndian>
 
 #include "app/harness/other_app.h"
@@ -23,15 +24,13 @@ namespace {
 // Red, green, blue and yellow quarters, from the top left.
 QImage Quarters(QSize size) {
     QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            const bool right = x >= size.width() / 2;
-            const bool bottom = y >= size.height() / 2;
-            image.setPixel(
-                x, y,
-                bottom ? (right ? qRgb(255, 255, 0) : qRgb(0, 0, 255)) : (right ? qRgb(0, 255, 0) : qRgb(255, 0, 0)));
-        }
-    }
+    QPainter painter(&image);
+    const int w = size.width() / 2;
+    const int h = size.height() / 2;
+    painter.fillRect(0, 0, w, h, Qt::red);
+    painter.fillRect(w, 0, size.width() - w, h, Qt::green);
+    painter.fillRect(0, h, w, size.height() - h, Qt::blue);
+    painter.fillRect(w, h, size.width() - w, size.height() - h, Qt::yellow);
     return image;
 }
 
@@ -287,10 +286,13 @@ TEST_F(CustomPuzzles, FilesThatAreNotWholePicturesOrAreTooSmallGetTheirDialogs) 
 TEST_F(CustomPuzzles, AJpegIsTurnedAsItsCameraStoredIt) {
     OpenPage();
     const QByteArray jpeg = Encoded(Quarters({600, 400}), "JPEG");
-    const std::tuple<quint16, QSize, const char*> cases[] = {
-        {1, {600, 400}, "RGBY"}, {3, {600, 400}, "YBGR"}, {6, {400, 600}, "BRYG"}, {8, {400, 600}, "GYRB"}};
-    for (const auto& [orientation, size, corners] : cases) {
-        Pick(Save(QString("photo%1.jpg").arg(orientation), WithOrientation(jpeg, orientation)));
+    // As a phone's camera takes them: more than the decoder would hold at full size.
+    const QByteArray large = Encoded(Quarters({8000, 6000}), "JPEG");
+    const std::tuple<QByteArray, quint16, QSize, const char*> cases[] = {
+        {jpeg, 1, {600, 400}, "RGBY"}, {jpeg, 3, {600, 400}, "YBGR"},    {jpeg, 6, {400, 600}, "BRYG"},
+        {jpeg, 8, {400, 600}, "GYRB"}, {large, 1, {2000, 1500}, "RGBY"}, {large, 6, {1500, 2000}, "BRYG"}};
+    for (const auto& [picture, orientation, size, corners] : cases) {
+        Pick(Save("photo.jpg", WithOrientation(picture, orientation)));
         EXPECT_EQ(Preview().size(), size) << orientation;
         EXPECT_EQ(Corners(Preview()), corners) << orientation;
         app.Click("cancel");
