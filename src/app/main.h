@@ -143,6 +143,7 @@ public:
     SCENE_PART(LibraryPage, libraryPage, "pages/library_page.h")
     SCENE_PART(MyPuzzlesPage, myPuzzlesPage, "pages/my_puzzles_page.h")
     SCENE_PART(StartPage, startPage, "pages/start_page.h")
+    SCENE_PART(CustomPuzzlesPage, customPuzzlesPage, "pages/custom_puzzles_page.h")
 
     // pages/browsing.cpp
     void PopulateUI();

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "music/radio_page.h"
 #include "pages/account_pages.h"
+#include "pages/custom_puzzles_page.h"
 #include "pages/help_page.h"
 #include "pages/home_page.h"
 #include "pages/info_page.h"
@@ -88,6 +89,7 @@ QQuickItem* Main::GetPageObject(Page wanted) const {
         case Page::Library: return libraryPage;
         case Page::MyPuzzles: return myPuzzlesPage;
         case Page::Start: return startPage;
+        case Page::CustomPuzzles: return customPuzzlesPage;
         case Page::Radio: return radioPage;
         case Page::Settings: return settingsPage;
         case Page::CreateAccount: return createAccountPage;

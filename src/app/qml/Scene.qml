@@ -23,6 +23,7 @@ Main {
 
     // Browsing
     homePage: homePage
+    customPuzzlesPage: customPuzzlesPage
     libraryPage: libraryPage
     myPuzzlesPage: myPuzzlesPage
     startPage: startPage
@@ -107,6 +108,7 @@ Main {
             LibraryPageView { id: libraryPage }
             MyPuzzlesPageView { id: myPuzzlesPage }
             StartPageView { id: startPage }
+            CustomPuzzlesPageView { id: customPuzzlesPage }
 
             // People
             FriendsPageView { id: friendsPage }
