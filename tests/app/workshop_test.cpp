@@ -95,7 +95,7 @@ QStringList Expected(QStringList shares, const char* form) {
 
 }  // namespace
 
-TEST(Workshop, AHostRunsRoomsForThreeMembersWhoComeBackToFindEverythingAsItWas) {
+TEST(WorkshopRun, AHostRunsRoomsForThreeMembersWhoComeBackToFindEverythingAsItWas) {
     ServerProcess server;
     AppHarness host({.serviceUrl = server.Url()});
     // Two recent puzzles of the host's become the rooms.

@@ -86,7 +86,13 @@ WorkshopPage {
                 height: body.wide || !admin.visible ? body.height : Math.round(body.height * 0.4)
                 width: body.wide && admin.visible ? body.width - body.panelWidth : body.width
 
-                // The lobby's picture lies here, beneath the name tags.
+                EmptyState {
+                    anchors.centerIn: parent
+                    glyph: "groups"
+                    text: qsTrId("Workshop Page/lobby_hint")
+                    width: Math.min(parent.width - 2 * Theme.gap, Theme.entryWidth)
+                }
+                // The lobby's picture lies here, above the hint and beneath the name tags.
                 Item {
                     anchors.fill: parent
                     clip: true
