@@ -138,6 +138,17 @@ TEST(WorkshopRun, AHostRunsRoomsForThreeMembersWhoComeBackToFindEverythingAsItWa
     host.WaitUntil([&] { return Rows(host, "workshopPage/member") == MEMBERS; }, "the members' rows");
     host.Screenshot("workshop-host-wide");
     members[0]->Do([](AppHarness& app) { app.Screenshot("workshop-member-wide"); });
+    // Upright, the host's panel lies beneath the lobby and is still reached.
+    host.Resize({540, 1170});
+    host.Screenshot("workshop-host-upright");
+    EXPECT_EQ(host.Text("workshopPage/member#2/name"),
+              Main::instance->GetUsername(
+                  Main::instance->workshopPage->membersContent.Rows<WorkshopMemberEntry>().at(2)->userID));
+    members[0]->Do([](AppHarness& app) {
+        app.Resize({540, 1170});
+        app.Screenshot("workshop-member-upright");
+        app.Resize({1280, 720});
+    });
 
     host.Type("workshopPage/message", "Rooms open in a minute");
     host.Click("workshopPage/messageButton");
@@ -148,6 +159,8 @@ TEST(WorkshopRun, AHostRunsRoomsForThreeMembersWhoComeBackToFindEverythingAsItWa
 
     // Two rooms, three members: the deal sends two to one room and one to the other.
     host.Click("workshopPage/selectAll");
+    host.Screenshot("workshop-host-upright-rooms");
+    host.Resize({1280, 720});
     EXPECT_EQ(host.Text("workshopPage/assign"), "Deal 3 members over 2 rooms");
     host.Click("workshopPage/assign");
     const auto& workshop = Main::instance->workshop;

@@ -89,7 +89,7 @@ WorkshopPage {
                 EmptyState {
                     anchors.centerIn: parent
                     glyph: "groups"
-                    text: qsTrId("Workshop Page/lobby_hint")
+                    text: admin.visible ? qsTrId("Workshop Page/lobby_hint_host") : qsTrId("Workshop Page/lobby_hint")
                     width: Math.min(parent.width - 2 * Theme.gap, Theme.entryWidth)
                 }
                 // The lobby's picture lies here, above the hint and beneath the name tags.
@@ -249,7 +249,10 @@ WorkshopPage {
                         objectName: "candidatesCard"
 
                         SectionTitle { text: qsTrId("Workshop Page/recent_puzzles") }
-                        Hint { text: qsTrId("Workshop Page/recent_puzzles_hint") }
+                        Hint {
+                            text: qsTrId("Workshop Page/recent_puzzles_hint")
+                            visible: !noCandidates.visible
+                        }
                         Hint {
                             id: noCandidates
 
