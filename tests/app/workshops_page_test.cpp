@@ -1,6 +1,7 @@
 // Workshops on a scripted service: the list, the ways in and out, and what a lobby believes of the events it hears.
 #include "social/workshops_page.h"
 #include "app/harness/scripted_app.h"
+#include "engine/core/clock.h"
 #include "net/handle_input_events.h"
 #include "net/network.h"
 #include "pages/formats.h"
@@ -141,10 +142,13 @@ TEST_F(WorkshopLobby, AreLeftWhenTheGroupDoesNotAnswerOrTheLinkIsLost) {
     AnswerJoin(Workshop());
     app.WaitUntil([] { return Network::instance->socketReady; }, "the link");
     TypeCode("AbC123");
+    app.WaitUntil([&] { return service.Commands().contains(JOIN_GROUP); }, "join_group");
     app.Advance(21);
     EXPECT_EQ(app.AnswerDialog(), Tr("Messages/cant_connect_multiplayer_please_check"));
     EXPECT_EQ(Main::instance->page, Main::Page::Workshops);
     EXPECT_FALSE(Main::instance->workshop);
+    // Any word from the server ends its wait for an answer, which would cost the link.
+    service.SendMessage(R"({"command":"ping"})");
 
     JoinLobby(Workshop(), {HOST_ID, OWN_ID});
     EXPECT_TRUE(Main::instance->workshopMuteButtonShown.value());
@@ -221,4 +225,60 @@ TEST_F(WorkshopLobby, AHostCountsOnlyProgressThatAMemberReportsOfARoom) {
     const auto* tile = Main::instance->workshopPage->breakoutPuzzlesContent.Rows<BreakoutPuzzleEntry>().at(0);
     EXPECT_EQ(tile->textLine3.Text(),
               Tr("General/percent_complete", {{"percent", Percent(6, tile->instanceInfo->NumPieces())}}));
+}
+
+TEST_F(WorkshopLobby, AHostIsOfferedOwnPuzzlesOfTheLastWeekThatAreNoRoomsYet) {
+    constexpr int WEEK = WorkshopPage::CANDIDATE_MAX_AGE;
+    const int now = static_cast<int>(Clock::Unix());
+    const auto instance = [&](int id, int age, int host = OWN_ID) {
+        return ScriptedService::Instance(id, 1, {{"host", host}, {"creation_time", now - age}});
+    };
+    // Newest first they are 51, 52, 53, 54, 55, 56: a stranger's, a room, and one just too old end the offer.
+    Open({{"all_puzzles", JsonArray().Add(ScriptedService::Puzzle(1))},
+          {"instances", JsonArray()
+                            .Add(instance(54, WEEK - 60))
+                            .Add(instance(52, 100, HOST_ID))
+                            .Add(instance(51, 10))
+                            .Add(instance(56, WEEK + 500))
+                            .Add(instance(53, 200))
+                            .Add(instance(55, WEEK + 60))}});
+    JoinLobby(Workshop(OWN_ID, {{"puzzles", "53"}}), {OWN_ID});
+    std::vector<int> offered;
+    for (const auto* row : Main::instance->workshopPage->breakoutCandidatesContent.Rows<BreakoutCandidateEntry>()) {
+        offered.push_back(row->instanceID);
+    }
+    EXPECT_THAT(offered, ElementsAre(51, 54));
+    EXPECT_THAT(app.Texts("workshopPage/candidate/started"),
+                ElementsAre(Tr("General/started_date", {{"date", Tr("General/less_than_hour")}}),
+                            Tr("General/started_date", {{"date", FormatDate(now - WEEK + 60, *Main::instance)}})));
+    EXPECT_TRUE(app.Shows("workshopPage/noMembers"));
+    EXPECT_FALSE(app.Shows("workshopPage/assign"));
+}
+
+TEST_F(WorkshopLobby, PlayInARoomIsReportedToTheHostInStepsOfTenPercent) {
+    Open();
+    JoinLobby(Workshop(), {HOST_ID, OWN_ID});
+    Main::instance->puzzleInstance = std::make_shared<PuzzleInstanceInfo>();
+    Main::instance->puzzleInstance->id = ROOM_ID;
+    const auto sent = [&] {
+        QByteArrayList commands = service.Commands();
+        commands.removeIf([](const QByteArray& command) { return !command.contains("workshop_puzzle_progress"); });
+        return commands;
+    };
+    const auto reports = [&] { return sent().size(); };
+    const std::tuple<float, float, bool> cases[] = {
+        {9.9f, 10.2f, true}, {10, 19.9f, false}, {91, 99.9f, false}, {99.5f, 100, true}, {95, 100, true}};
+    for (const auto& [before, after, reported] : cases) {
+        const qsizetype earlier = reports();
+        Main::instance->workshopPage->ProgressHandler(before, after, 7);
+        // A frame for the command to go out, and a report that is surely sent after it to wait for.
+        Main::instance->workshopPage->ProgressHandler(0, 100, 7);
+        const qsizetype expected = earlier + 1 + (reported ? 1 : 0);
+        app.WaitUntil([&] { return reports() >= expected; }, "the reports");
+        app.Advance(0.1);
+        EXPECT_EQ(reports(), expected) << before << " to " << after;
+    }
+    EXPECT_THAT(sent().first().toStdString(),
+                testing::HasSubstr(R"(\"sender_user_id\":17,\"puzzle_instance_id\":40,\"num_pieces_placed\":7)"));
+    Main::instance->puzzleInstance.reset();
 }
