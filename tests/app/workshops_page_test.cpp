@@ -282,3 +282,40 @@ TEST_F(WorkshopLobby, PlayInARoomIsReportedToTheHostInStepsOfTenPercent) {
                 testing::HasSubstr(R"(\"sender_user_id\":17,\"puzzle_instance_id\":40,\"num_pieces_placed\":7)"));
     Main::instance->puzzleInstance.reset();
 }
+
+TEST_F(WorkshopLobby, AHostsNewTitleIsCheckedStoredAndOnlyThenAnnounced) {
+    constexpr const char* MODIFY = "script/modify_workshop.php";
+    Open();
+    JoinLobby(Workshop(OWN_ID), {OWN_ID});
+    const auto announcements = [&] {
+        QByteArrayList commands = service.Commands();
+        commands.removeIf([](const QByteArray& command) { return !command.contains("workshop_change_title"); });
+        return commands.size();
+    };
+    const auto retitle = [&](const QString& typed) {
+        app.Type("workshopPage/titleInput", typed);
+        app.Press(Qt::Key_Return);
+        app.Advance(0.2);
+    };
+    const QString longest(WorkshopPage::MAX_TITLE_LENGTH, QChar('a'));
+    const std::pair<QString, QString> refused[] = {
+        {longest + "a", "Tuesday group"}, {"   ", "Tuesday group"}, {" Tuesday group ", " Tuesday group "}};
+    for (const auto& [typed, shown] : refused) {
+        retitle(typed);
+        EXPECT_EQ(app.Text("workshopPage/titleInput"), shown) << typed;
+    }
+    EXPECT_TRUE(service.RequestsFor(MODIFY).empty());
+
+    service.Answer(MODIFY, {R"({"success":"true"})"});
+    retitle(" Wednesday group ");
+    app.WaitUntil([&] { return announcements() == 1; }, "the announcement");
+    EXPECT_THAT(service.RequestsFor(MODIFY).back().query.toStdString(),
+                testing::EndsWith("workshop_id=7&command=modify_title&int_val=-1&string_val=Wednesday%20group"));
+    EXPECT_EQ(app.Text("workshopPage/pageTitle"), "Tuesday group") << "Only the group event changes the title";
+
+    service.Answer(MODIFY, {R"({"success":"false","message":"busy"})"});
+    retitle(longest);
+    EXPECT_EQ(app.AnswerDialog(), Tr("Messages/error") + " 'busy'");
+    EXPECT_EQ(service.RequestsFor(MODIFY).size(), 2);
+    EXPECT_EQ(announcements(), 1);
+}

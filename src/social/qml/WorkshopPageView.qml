@@ -149,10 +149,19 @@ WorkshopPage {
                         TextField {
                             id: titleField
 
+                            // An edit ends once: by Return, or by leaving the field, whichever comes first.
+                            property bool edited: false
+
                             Accessible.name: qsTrId("Workshop Page/title_label")
                             Layout.fillWidth: true
                             objectName: "titleInput"
-                            onEditingFinished: page.OnEndEdit_Title()
+                            onEditingFinished: {
+                                if (edited) {
+                                    edited = false
+                                    page.OnEndEdit_Title()
+                                }
+                            }
+                            onTextEdited: edited = true
                         }
                         ActionField {
                             id: message
