@@ -7,12 +7,14 @@
 #include "pages/my_puzzles_page.h"
 #include "pages/start_page.h"
 #include "social/join_page.h"
+#include "social/workshops_page.h"
 
 void Main::PopulateUI() {
     libraryPage->Init();
     libraryPage->Populate();
     myPuzzlesPage->Populate();
     joinPage->Populate();
+    workshopsPage->Populate();
     customPuzzlesPage->Populate();
 }
 
