@@ -90,6 +90,7 @@ public:
     SCENE_WIDGET(Label, usernameText)
     SCENE_WIDGET(Label, emailText)
     SCENE_WIDGET(Element, menuCustomPuzzles)
+    SCENE_WIDGET(Element, homeMenuCustomPuzzles)
     SCENE_WIDGET(Element, menuExit)
     void SetUpMenu();
     Q_INVOKABLE void OpenMenu();

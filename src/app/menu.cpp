@@ -7,6 +7,7 @@ void Main::SetUpMenu() {
     emailText.ShowText(email);
     menuExit.Show();
     menuCustomPuzzles.Show();
+    homeMenuCustomPuzzles.Show();
 }
 
 void Main::OpenMenu() {

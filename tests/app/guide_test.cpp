@@ -305,12 +305,15 @@ protected:
 
 TEST_F(Pages, HomeLeadsToEachMainPageAndRefreshesAfterADay) {
     const std::pair<const char*, Page> entries[] = {
-        {"homeLibrary", Page::Library}, {"homeMyPuzzles", Page::MyPuzzles},
-        {"homeJoin", Page::Join},       {"homeOpenPuzzles", Page::OpenPuzzles},
-        {"homeMusic", Page::Radio},     {"homeSettings", Page::Settings},
-        {"homeHelp", Page::Help},
+        {"homeLibrary", Page::Library},     {"homeMyPuzzles", Page::MyPuzzles},
+        {"homeJoin", Page::Join},           {"homeOpenPuzzles", Page::OpenPuzzles},
+        {"homeWorkshops", Page::Workshops}, {"homeCustomPuzzles", Page::CustomPuzzles},
+        {"homeStats", Page::Stats},         {"homeMusic", Page::Radio},
+        {"homeSettings", Page::Settings},   {"homeHelp", Page::Help},
     };
     for (const auto& [entry, page] : entries) {
+        // The scripted service has no rankings to give, which the statistics page says.
+        if (app.Shows("dialogLeft")) app.AnswerDialog();
         if (app.Shows("back")) {
             app.Click("back");
             app.WaitForPage(Page::Home);

@@ -15,6 +15,7 @@ Main {
     loadingPage: loadingPage
     loadingText: loadingPage.label
     menu: menu
+    homeMenuCustomPuzzles: homePage.customPuzzlesEntry
     menuCustomPuzzles: menu.customPuzzlesEntry
     menuExit: menu.exitEntry
     notification: notification

@@ -6,6 +6,8 @@ import QtQuick.Templates as T
 HomePage {
     id: page
 
+    readonly property alias customPuzzlesEntry: customPuzzlesEntry
+
     height: parent.height
     objectName: "homePage"
     visible: false
@@ -60,6 +62,30 @@ HomePage {
                     objectName: "homeOpenPuzzles"
                     text: qsTrId("Menu/open_puzzles")
                     onClicked: main.OnMenu_OpenPuzzles()
+                }
+                HomeEntry {
+                    detail: qsTrId("Home/workshops_detail")
+                    glyph: "groups"
+                    objectName: "homeWorkshops"
+                    text: qsTrId("Menu/workshops")
+                    onClicked: main.OnMenu_Workshops()
+                }
+                HomeEntry {
+                    id: customPuzzlesEntry
+
+                    detail: qsTrId("Home/custom_puzzles_detail")
+                    glyph: "add_photo_alternate"
+                    objectName: "homeCustomPuzzles"
+                    text: qsTrId("Menu/custom_puzzles")
+                    visible: false
+                    onClicked: main.OnMenu_CustomPuzzles()
+                }
+                HomeEntry {
+                    detail: qsTrId("Home/stats_detail")
+                    glyph: "leaderboard"
+                    objectName: "homeStats"
+                    text: qsTrId("Menu/stats")
+                    onClicked: main.OnMenu_Stats()
                 }
                 HomeEntry {
                     detail: qsTrId("Home/music_detail")
