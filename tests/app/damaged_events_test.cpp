@@ -9,6 +9,7 @@
 
 #include "app/harness/playing.h"
 #include "net/handle_input_events.h"
+#include "support/damage.h"
 #include "support/raw_player.h"
 #include "wire/messages.h"
 
@@ -18,36 +19,13 @@ constexpr unsigned SEED = 20261229;
 constexpr int EVENTS = 400;
 constexpr int EVENTS_BETWEEN_FRAMES = 8;
 
-// What a value may be turned into.
-const char* const ODD_VALUES[] = {
-    R"("")",      R"("x")",      R"("NaN")", R"("inf")",   "-1",     "0",           "1e308",          "-1e308",
-    "2147483648", "1.5",         "true",     "null",       "[]",     "{}",          R"([1,"2",[3]])", R"({"a":{}})",
-    R"("p0_0")",  R"("p99_99")", R"("-5")",  R"("1e999")", "[[[]]]", "\"\\u0000\"", R"("a\nb: c")",
-};
-
-const QRegularExpression VALUE(R"re(:\s*("(?:[^"\\]|\\.)*"|-?[0-9][0-9.eE+-]*|true|false|null|\[[^\[\]]*\]))re");
-
-// One damaged copy of an event. The command is kept most of the time, so that the event reaches its handler.
-std::string Damage(std::string event, const std::vector<std::string>& commands, std::mt19937& random) {
-    const auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
-    QString text = QString::fromStdString(event);
-    std::vector<QRegularExpressionMatch> values;
-    for (auto match = VALUE.globalMatch(text); match.hasNext();) values.push_back(match.next());
-    if (!values.empty()) {
-        for (int changes = 1 + random() % 3; changes > 0; --changes) {
-            const QRegularExpressionMatch& chosen = values[random() % values.size()];
-            const QString before = text.mid(chosen.capturedStart(), chosen.capturedLength());
-            if (before.contains("\"command\"")) continue;
-            text.replace(chosen.capturedStart(1), chosen.capturedLength(1),
-                         ODD_VALUES[random() % std::size(ODD_VALUES)]);
-            break;
-        }
+// Most of the time the command is kept, so that the event reaches its handler.
+std::string DamageEvent(const std::string& event, const std::vector<std::string>& commands, std::mt19937& random) {
+    static const QRegularExpression COMMAND(R"("command":"[a-z_]+")");
+    QString text = Damage(QString::fromStdString(event), random);
+    if (random() % 10 == 0) {
+        text.replace(COMMAND, QString("\"command\":\"%1\"").arg(commands[random() % commands.size()].c_str()));
     }
-    if (chance(10))
-        text.replace(QRegularExpression(R"("command":"[a-z_]+")"),
-                     QString("\"command\":\"%1\"").arg(commands[random() % commands.size()].c_str()));
-    if (chance(10)) text.truncate(random() % (text.size() + 1));
-    if (chance(5)) text.insert(random() % (text.size() + 1), ",\"unknown\":[1,{\"deep\":[]}]");
     return text.toStdString();
 }
 
@@ -114,7 +92,7 @@ TEST(DamagedEvents, LeaveTheBoardWholeAndPlayable) {
     const qsizetype receivedBefore = CustomLogHandler::logString.count("Input command received");
     std::mt19937 random(SEED);
     for (int sent = 1; sent <= EVENTS; ++sent) {
-        const std::string event = Damage(events[random() % events.size()], commands, random);
+        const std::string event = DamageEvent(events[random() % events.size()], commands, random);
         // Through the server, which lets only some through, or as a faulty server would pass it on.
         switch (random() % 3) {
             case 0: peer.SendToGame(instanceID, event); break;
