@@ -6,6 +6,7 @@
 #include "engine/core/files.h"
 #include "engine/core/preferences.h"
 #include "engine/platform/device.h"
+#include "support/damage.h"
 
 using testing::ElementsAre;
 using testing::MatchesRegex;
@@ -126,6 +127,37 @@ TEST_F(Bootstrap, KeepsTheLibraryAndAsksForAllOfItAfterTheCopyIsDamaged) {
     EXPECT_TRUE(Device::QuitRequested());
     Preferences::Load(DataPath("preferences.json"));
     EXPECT_EQ(Preferences::GetInt("cached_puzzle_library_version", -1), 0);
+}
+
+TEST_F(Bootstrap, LivesThroughDamagedRepliesAndThenTakesAGoodOne) {
+    constexpr unsigned SEED = 7;
+    constexpr int REPLIES = 40;
+    const JsonObject keys{
+        {"all_puzzles", Library().Add(ScriptedService::Puzzle(2)).Add(ScriptedService::Puzzle(3))},
+        {"puzzle_library_version", 3},
+        {"friends", "4,5"},
+        {"username_map", JsonArray().Add(JsonObject{{"id", 4}, {"username", "Bo"}})},
+        {"instances", JsonArray().Add(ScriptedService::Instance(11, 1)).Add(ScriptedService::Instance(12, 2))},
+        {"invitations", JsonArray().Add(ScriptedService::Instance(13, 3, {{"host", 4}}))},
+        {"workshops", JsonArray().Add(JsonObject{{"id", 2}, {"title", "Club"}, {"host", 4}, {"creation_time", 5}})},
+        {"tags", JsonArray().Add(JsonObject{{"id", 1}, {"name", "nature"}})},
+    };
+    Boot(keys);
+    const QByteArray good = service.AnswerBootstrap(keys);
+
+    std::mt19937 random(SEED);
+    for (int reply = 0; reply < REPLIES; ++reply) {
+        service.Answer(BOOTSTRAP, {Damage(QString::fromUtf8(good), random).toUtf8()});
+        Main::instance->Connect();
+        app.Settle();
+        while (app.Shows("dialogLeft")) app.AnswerDialog();
+    }
+
+    service.Answer(BOOTSTRAP, {good});
+    BootAgain();
+    app.OpenFromMenu("Library");
+    EXPECT_THAT(app.Texts("tile/title"), ElementsAre("Puzzle 1", "Puzzle 2", "Puzzle 3"));
+    EXPECT_EQ(Main::instance->puzzle_instance_list.size(), 2u);
 }
 
 TEST_F(Bootstrap, StopsAtAServiceThatNeedsANewerApp) {

@@ -63,7 +63,7 @@ QByteArray ScriptedService::Png(QColor colour, QSize size) {
     return buffer.data();
 }
 
-void ScriptedService::AnswerBootstrap(JsonObject keys) {
+QByteArray ScriptedService::AnswerBootstrap(JsonObject keys) {
     keys.Append({
         {"userID", USER_ID},
         {"username", "Ada"},
@@ -76,7 +76,9 @@ void ScriptedService::AnswerBootstrap(JsonObject keys) {
         {"all_puzzles", JsonArray()},
         {"servers", JsonArray().Add(JsonObject{{"ID", 1}, {"address", "127.0.0.1"}, {"port", game.serverPort()}})},
     });
-    Answer("script/connect.php", {QByteArray::fromStdString(keys.Text())});
+    const QByteArray reply = QByteArray::fromStdString(keys.Text());
+    Answer("script/connect.php", {reply});
+    return reply;
 }
 
 void ScriptedService::Receive(QTcpSocket& socket) {

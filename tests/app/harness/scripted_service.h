@@ -40,8 +40,8 @@ public:
 
     // From now on this path, such as "script/log_in.php", gets this reply.
     void Answer(const QByteArray& path, Reply reply) { replies[path] = std::move(reply); }
-    // The bootstrap's reply, with these keys in place of the usual ones.
-    void AnswerBootstrap(JsonObject keys);
+    // The bootstrap's reply, with these keys in place of the usual ones. Gives the reply.
+    QByteArray AnswerBootstrap(JsonObject keys);
     void Release();
     std::vector<Request> RequestsFor(const QByteArray& path) const;
     // Closes every new connection at once.
