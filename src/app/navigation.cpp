@@ -16,6 +16,8 @@
 #include "social/chat_panel.h"
 #include "social/friends_page.h"
 #include "social/join_page.h"
+#include "social/workshop_page.h"
+#include "social/workshops_page.h"
 
 namespace {
 
@@ -88,6 +90,8 @@ QQuickItem* Main::GetPageObject(Page wanted) const {
         case Page::LogIn: return logInPage;
         case Page::ResetPassword: return resetPasswordPage;
         case Page::ChangePassword: return changePasswordPage;
+        case Page::Workshops: return workshopsPage;
+        case Page::Workshop: return workshopPage;
         default: return nullptr;
     }
 }

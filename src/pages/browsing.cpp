@@ -6,12 +6,14 @@
 #include "pages/my_puzzles_page.h"
 #include "pages/start_page.h"
 #include "social/join_page.h"
+#include "social/workshops_page.h"
 
 void Main::PopulateUI() {
     libraryPage->Init();
     libraryPage->Populate();
     myPuzzlesPage->Populate();
     joinPage->Populate();
+    workshopsPage->Populate();
 }
 
 void Main::OpenStartPage(int puzzleID) {

@@ -46,6 +46,8 @@ Main {
     playerList: playerList
 
     // Workshops
+    workshopPage: workshopPage
+    workshopsPage: workshopsPage
 
     // The user's own pages
     changePasswordPage: changePasswordPage
@@ -107,6 +109,8 @@ Main {
             OpenPuzzlesPageView { id: openPuzzlesPage }
 
             // Workshops
+            WorkshopsPageView { id: workshopsPage }
+            WorkshopPageView { id: workshopPage }
 
             // The user's own pages
             SettingsPageView { id: settingsPage }
