@@ -91,6 +91,14 @@ WorkshopPage {
                     anchors.fill: parent
                     clip: true
                     objectName: "lobbyImageArea"
+
+                    LobbyImageView {
+                        id: lobbyImages
+
+                        anchors.fill: parent
+                        card: imagesCard
+                        excludedAreas: [adminScroll, playerList]
+                    }
                 }
                 PlayerList {
                     id: playerList
@@ -119,6 +127,8 @@ WorkshopPage {
                     width: body.wide ? 1 : parent.width
                 }
                 ScrollList {
+                    id: adminScroll
+
                     anchors.fill: parent
                     maximumWidth: Theme.entryWidth
                     objectName: "adminScroll"
@@ -261,6 +271,12 @@ WorkshopPage {
                         Layout.fillWidth: true
                         objectName: "lobbyImagesArea"
                         spacing: Theme.gap
+
+                        LobbyImagesCard {
+                            id: imagesCard
+
+                            images: lobbyImages
+                        }
                     }
                 }
             }

@@ -1,0 +1,57 @@
+import Interlock
+import QtQuick
+import QtQuick.Dialogs
+
+// The lobby's picture on black, which every member may drag, pinch and zoom; a double click fits it again. It also
+// runs the host's list of pictures, which lies in a card of the host's panel.
+LobbyImages {
+    id: images
+
+    required property Item card
+    property alias excludedAreas: view.excludedAreas
+
+    addImageURLInput: card.addressInput
+    clickResponder: clicks
+    fileBrowser: browser
+    imageEntryTemplate: ImageEntryView {}
+    imagesContent: card.rows
+    imagesEmptyMessage: card.emptyMessage
+    lobbyImage: picture
+    objectName: "lobbyImages"
+    zoomRect: view
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+    ZoomRect {
+        id: view
+
+        anchors.fill: parent
+        content: content
+        objectName: "lobbyImageView"
+
+        Item {
+            id: content
+
+            Picture {
+                id: picture
+
+                anchors.fill: parent
+                objectName: "lobbyImage"
+            }
+        }
+        ClickResponder {
+            id: clicks
+
+            anchors.fill: parent
+        }
+    }
+    FileDialog {
+        id: browser
+
+        nameFilters: [qsTrId("Workshop Page/image_files") + " (*.png *.jpg *.jpeg *.webp *.bmp *.gif)"]
+        title: qsTrId("Workshop Page/choose_image")
+        onAccepted: images.FileBrowserImageSelected(selectedFile)
+    }
+}
