@@ -168,10 +168,24 @@ TEST(LobbyImages, TheHostAddsPicturesByAddressAndUploadAndEveryMemberSeesTheChos
         seen += QString::number(view.content->position().x() > start.x() + 40) + ";";
         DoubleClick(app, "lobbyImageView");
         seen += QString::number(view.CurrentScale() / fitted, 'f', 2) + ";";
-        seen += QString::number(QLineF(view.content->position(), fittedAt).length() < 0.5);
+        seen += QString::number(QLineF(view.content->position(), fittedAt).length() < 0.5) + ";";
+
+        // Two fingers spread from 100 to 130 apart.
+        QWindow* window = &app.GetWindow();
+        QTest::touchEvent(window, app.TouchScreen()).press(0, middle - QPoint(50, 0));
+        app.Step();
+        QTest::touchEvent(window, app.TouchScreen()).stationary(0).press(1, middle + QPoint(50, 0));
+        app.Step();
+        QTest::touchEvent(window, app.TouchScreen()).move(0, middle - QPoint(65, 0)).move(1, middle + QPoint(65, 0));
+        app.Step();
+        QTest::touchEvent(window, app.TouchScreen())
+            .release(0, middle - QPoint(65, 0))
+            .release(1, middle + QPoint(65, 0));
+        app.Step();
+        seen += QString::number(view.CurrentScale() / fitted, 'f', 2);
         return seen;
     });
-    EXPECT_EQ(moves, "1.20;1;1;1.00;1");
+    EXPECT_EQ(moves, "1.20;1;1;1.00;1;1.30");
 
     // On the host's phone, upright: the view fits the picture into its new shape.
     host.Resize({540, 1170});
@@ -181,9 +195,20 @@ TEST(LobbyImages, TheHostAddsPicturesByAddressAndUploadAndEveryMemberSeesTheChos
     EXPECT_NEAR(view.content->x(), 0, 1);
     host.Screenshot("lobby_image_upright");
 
-    // Removing a row leaves the lobby's picture as it is.
+    // Back in the lobby, the rows come from the service's list, with the lobby's picture marked.
     host.Resize({1280, 720});
+    host.Click("back");
+    host.AnswerDialog();
+    host.WaitForPage(Main::Page::Workshops);
     host.Settle();
+    host.Click("workshopRow/enter");
+    host.WaitForPage(Main::Page::Workshop);
+    host.WaitUntil([] { return RowsHaveLoaded(2); }, "the thumbnails");
+    EXPECT_TRUE(host.Shows("imageRow#1/chosen"));
+    EXPECT_FALSE(host.Shows("imageRow#0/chosen"));
+    host.WaitUntil([] { return LobbyPictureSize() == QSize(2000, 1000); }, "the lobby's picture");
+
+    // Removing a row leaves the lobby's picture as it is.
     host.Click("imageRow#1/delete");
     host.AnswerDialog("dialogLeft");
     EXPECT_THAT(RowAddresses(), ElementsAre(address));
