@@ -7,6 +7,7 @@
 #include <glm/vector_relational.hpp>
 
 #include "engine/core/clock.h"
+#include "engine/platform/window.h"
 #include "engine/world/input.h"
 #include "engine/world/screen.h"
 
@@ -47,7 +48,11 @@ bool Contains(const QQuickItem* item, glm::vec2 screenPoint) {
 
 }  // namespace
 
-ZoomRect::ZoomRect() { setClip(true); }
+// The view takes presses without using them, so that the window can tell whether anything lies over it.
+ZoomRect::ZoomRect() {
+    setClip(true);
+    setAcceptedMouseButtons(Qt::LeftButton);
+}
 
 // ---- The view ----
 
@@ -131,8 +136,11 @@ bool ZoomRect::PositionIsOverUI(glm::vec2 screenPoint) const {
     return std::ranges::any_of(excludedAreas, isOver) || isOver(horizontalScrollbar) || isOver(verticalScrollbar);
 }
 
+// Dialogs, menus and name tags over the view keep their presses and the wheel to themselves.
 bool ZoomRect::StartsGestureAt(glm::vec2 screenPoint) const {
-    return IsPointDirectlyOnContent(screenPoint) && !PositionIsOverUI(screenPoint);
+    if (!IsPointDirectlyOnContent(screenPoint) || PositionIsOverUI(screenPoint)) return false;
+    const QQuickItem* control = Window::instance ? Window::instance->ControlAt(ToScene(screenPoint)) : nullptr;
+    return !control || control == this || isAncestorOf(control);
 }
 
 // ---- Input, once a frame ----

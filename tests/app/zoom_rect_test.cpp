@@ -283,6 +283,15 @@ TEST(ZoomRect, StartsNothingOnAPanelThatLiesOverIt) {
     viewport.Release(Viewport::At(500, 300));
     EXPECT_EQ(viewport.Corner(), start);
 
+    // Nor on a control that lies over it, such as a dialog's button.
+    QQmlComponent cover(qmlEngine(Main::instance));
+    cover.setData("import QtQuick; MouseArea { x: 100; y: 450; width: 200; height: 200; z: 2000 }", {});
+    const std::unique_ptr<QQuickItem> button(qobject_cast<QQuickItem*>(cover.create()));
+    button->setParentItem(app.GetWindow().contentItem());
+    viewport.Drag(Viewport::At(50, 500), Viewport::At(300, 500), 4);
+    viewport.Release(Viewport::At(300, 500));
+    EXPECT_EQ(viewport.Corner(), start);
+
     app.Find("panel")->setVisible(false);
     viewport.Drag(Viewport::At(700, 300), Viewport::At(500, 300), 4);
     EXPECT_NEAR(viewport.Corner().x(), start.x() - 200, 0.5);
