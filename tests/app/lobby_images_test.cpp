@@ -241,4 +241,16 @@ TEST(LobbyImages, AnAddressWhosePictureDoesNotComeIsDroppedAndNeverStored) {
         EXPECT_TRUE(app.Shows("noImages"));
     }
     EXPECT_THAT(StoredImageUrls(app), IsEmpty());
+
+    // A chosen file that is no picture is explained.
+    QFile file(files.filePath("broken.png"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("Not a picture") > 0);
+    file.close();
+    app.Click("uploadImage");
+    LobbyImages::instance->fileBrowser->setProperty("currentFolder", QUrl::fromLocalFile(files.path()));
+    app.WaitFor("=broken.png");
+    app.Click("=broken.png");
+    app.Click("=Open");
+    EXPECT_EQ(app.AnswerDialog(), Tr("Messages/custom_puzzle_image_error"));
+    EXPECT_THAT(RowAddresses(), IsEmpty());
 }
