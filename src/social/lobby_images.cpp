@@ -107,12 +107,10 @@ Task LobbyImages::SetLobbyImage(QString url) {
     if (!co_await WorkshopPage::instance->ModifyWorkshop("set_cur_image_url", -1, url)) co_return;
     const auto& workshop = Main::instance->workshop;
     if (!workshop) co_return;
-    const std::string event = JsonObject{
-        {"command", RelayedEvent::WORKSHOP_SET_CUR_IMAGE_URL},
-        {"cur_image_url", url},
-        {"sender_user_id",
-         Main::instance->userID}}.Text(Closing::TrailingComma);
-    Relay::ToGroup(workshop->id, event);
+    const JsonObject event{{"command", RelayedEvent::WORKSHOP_SET_CUR_IMAGE_URL},
+                           {"cur_image_url", url},
+                           {"sender_user_id", Main::instance->userID}};
+    Relay::ToGroup(workshop->id, event.Text(Closing::TrailingComma));
 }
 
 void LobbyImages::LobbyImageRemove(const QString& url) {
@@ -156,6 +154,7 @@ void LobbyImages::ShowLobbyImage() {
 // The picture is shown together with the view that fits it, so that it never jumps.
 Task LobbyImages::DisplayLobbyImage(QString url) {
     lobbyImage->SetImage({});
+    hasLobbyImage = IsImageURL(url);
     const QImage picture = IsImageURL(url) ? co_await DownloadLobbyImage(url) : QImage();
     displayEnded = true;
     if (picture.isNull()) co_return;
@@ -204,13 +203,18 @@ void LobbyImages::FileBrowserImageSelected(const QUrl& file) {
 Task LobbyImages::AttemptUploadImage(QString path) {
     if (!QFile::exists(path)) co_return;
     // A file that is there but no picture is explained, rather than passed over in silence.
-    co_await UploadImage(co_await ImageCache::LoadTexture2D(path));
+    const QImage picture = co_await ImageCache::LoadTexture2D(path);
+    co_await UploadImage(picture);
 }
 
 Task LobbyImages::UploadImage(QImage picture) {
-    if (picture.isNull()) co_return Requestor::ShowMessage(Tr("Messages/custom_puzzle_image_error"));
+    if (picture.isNull()) {
+        Requestor::ShowMessage(Tr("Messages/custom_puzzle_image_error"));
+        co_return;
+    }
     if (picture.width() < MIN_DIM || picture.height() < MIN_DIM) {
-        co_return Requestor::ShowMessage(Tr("Messages/custom_puzzle_image_too_small", {{"MIN_DIM", MIN_DIM}}));
+        Requestor::ShowMessage(Tr("Messages/custom_puzzle_image_too_small", {{"MIN_DIM", MIN_DIM}}));
+        co_return;
     }
     const auto& workshop = Main::instance->workshop;
     if (!workshop) co_return;

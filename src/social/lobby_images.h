@@ -46,6 +46,8 @@ public:
     SCENE_PART(Picture, lobbyImage, "engine/widgets/picture.h")
     SCENE_PART(ZoomRect, zoomRect, "ui/zoom_rect.h")
     SCENE_REF(ClickResponder, clickResponder)
+    // While the workshop has a lobby picture, whether or not it has come.
+    VIEW_STATE(bool, hasLobbyImage, false)
 
     LobbyImages() { instance = this; }
 

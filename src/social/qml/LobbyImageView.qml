@@ -20,9 +20,11 @@ LobbyImages {
     objectName: "lobbyImages"
     zoomRect: view
 
+    // Without a lobby picture, what lies beneath says what the lobby is for.
     Rectangle {
         anchors.fill: parent
         color: "black"
+        visible: images.hasLobbyImage
     }
     ZoomRect {
         id: view
