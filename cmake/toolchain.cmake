@@ -16,7 +16,8 @@ if(INTERLOCK_WARNINGS_AS_ERRORS)
 endif()
 
 if(INTERLOCK_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+                        -fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/cmake/sanitizer_ignore.txt)
     add_link_options(-fsanitize=address,undefined)
 endif()
 

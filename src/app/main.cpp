@@ -30,6 +30,7 @@ Main::~Main() {
 Task Main::Launch() {
     Frame::targetRate = ACTIVE_TARGET_FRAMERATE;
     customLogHandler = std::make_unique<CustomLogHandler>();
+    SeedRatingRequestTime();
     SetScale();
     settingsPage->PopulateLanguageDropdown();
     NavigateToPage(Page::Loading, false);
@@ -98,6 +99,9 @@ void Main::RequestorResponse(int task, int data, Requestor::RequestorButton resu
     if (task == INACTIVE_REQUEST) puzzleActiveTime = Clock::Real();
     if (task == EXIT) Exit();
     if (task == REMOVE_PLAYER && result == Requestor::LeftButton) StartTask(RemovePlayer(data));
+    if (task == RATING_ENJOYING || task == RATING_FEEDBACK || task == RATING_RATE || task == FEEDBACK) {
+        AnswerOpinionQuestion(task, result);
+    }
 }
 
 Task Main::SavePreferencesAfterDelay() {

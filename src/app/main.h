@@ -326,11 +326,19 @@ public:
     SCENE_PART(CreateAccountPage, createAccountPage, "pages/account_pages.h")
     SCENE_PART(ResetPasswordPage, resetPasswordPage, "pages/account_pages.h")
     SCENE_PART(ChangePasswordPage, changePasswordPage, "pages/account_pages.h")
+    SCENE_PART(StatsPage, statsPage, "pages/stats_page.h")
+    SCENE_PART(InfoPage, infoPage, "pages/info_page.h")
 
     // pages/settings_page.cpp
     // Asks the service for the name, then shows it everywhere or explains the refusal.
     TaskOf<struct ApiReply> RequestUsername(QString name);
     static void SetUsername(int id, const QString& name);
+
+    // pages/opinions.cpp
+    static constexpr int DAYS_BETWEEN_RATING_REQUESTS = 7 * SECONDS_PER_DAY;  // In seconds.
+    Task RequestFeedback();
+    Task AttemptRequestRatingAfterDelay();
+    void RequestRating();
 
     // ---- Music ----
 
@@ -370,6 +378,12 @@ private:
 
     // app/menu.cpp
     void OpenFromMenu(Page chosen);
+
+    // pages/opinions.cpp
+    void SeedRatingRequestTime();
+    // After a puzzle has been left.
+    void CountPuzzlePlayed();
+    void AnswerOpinionQuestion(int task, Requestor::RequestorButton result);
 
     // social/workshop_joining.cpp
     Task RunWorkshopJoin();

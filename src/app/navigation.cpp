@@ -8,11 +8,13 @@
 #include "engine/core/log.h"
 #include "music/radio_page.h"
 #include "pages/account_pages.h"
+#include "pages/info_page.h"
 #include "pages/library_page.h"
 #include "pages/my_puzzles_page.h"
 #include "pages/open_puzzles_page.h"
 #include "pages/settings_page.h"
 #include "pages/start_page.h"
+#include "pages/stats_page.h"
 #include "social/chat_panel.h"
 #include "social/friends_page.h"
 #include "social/join_page.h"
@@ -92,6 +94,8 @@ QQuickItem* Main::GetPageObject(Page wanted) const {
         case Page::ChangePassword: return changePasswordPage;
         case Page::Workshops: return workshopsPage;
         case Page::Workshop: return workshopPage;
+        case Page::Stats: return statsPage;
+        case Page::Info: return infoPage;
         default: return nullptr;
     }
 }

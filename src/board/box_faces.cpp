@@ -29,7 +29,7 @@ public:
     }
 
     void Text(const QString& text, QRectF place, int size, QColor color, Qt::Alignment alignment) {
-        QFont font("Noto Sans");
+        QFont font(Localization::FontFamily());
         font.setBold(true);
         font.setPixelSize(size);
         const qreal natural = QFontMetricsF(font).horizontalAdvance(text);

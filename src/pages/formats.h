@@ -1,13 +1,16 @@
 // How shares, dates and ages are written on the pages.
 #pragma once
 
-#include <QString>
+#include <QStringList>
 #include <optional>
 
 struct Catalogue;
 
 // A half goes to the even neighbour: 1 of 40 is 2 percent. Nothing of nothing is 0.
 int Percent(int count, int total);
+
+// The lines of a label. A break after the last would show as an empty line.
+inline QString JoinLines(const QStringList& lines) { return lines.join('\n'); }
 
 // Minutes and seconds, without hours: "75:30".
 QString FormatElapsed(double seconds);

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "pages/formats.h"
 #include "pages/my_puzzles_page.h"
+#include "pages/open_puzzles_page.h"
 #include "social/join_page.h"
 
 void InstanceEntry::Init(const InstancePtr& instance, Type listType) {
@@ -82,7 +83,11 @@ Task InstanceEntry::UpdateContinuously() {
 }
 
 void InstanceEntry::OnClick_Button1() {
-    if (type == Type::Playing) Main::instance->JoinPuzzle(instanceID, false);
+    switch (type) {
+        case Type::Playing: Main::instance->JoinPuzzle(instanceID, false); break;
+        case Type::Invitation: JoinPage::instance->OnClick_JoinByInvitation(instanceID); break;
+        case Type::Open: OpenPuzzlesPage::instance->OnClick_JoinOpenPuzzle(instanceID); break;
+    }
 }
 
 void InstanceEntry::OnClick_Button2() {

@@ -44,6 +44,8 @@ void OpenPuzzlesPage::OnEnable() {
 
 void OpenPuzzlesPage::OnClick_Back() { Main::instance->NavigateToPage(prevPage, true); }
 
+void OpenPuzzlesPage::OnClick_JoinOpenPuzzle(int instanceID) { Main::instance->JoinOpenPuzzle(instanceID); }
+
 void OpenPuzzlesPage::Initialize() {
     if (Clock::Real() - prevUpdateTime <= UPDATE_PERIOD) return;
     prevUpdateTime = Clock::Real();

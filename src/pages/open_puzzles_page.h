@@ -26,6 +26,7 @@ public:
     // Asks for the list again, unless it did so within UPDATE_PERIOD.
     void Initialize();
     void PlayerCountsEventReceived(const Json& message);
+    void OnClick_JoinOpenPuzzle(int instanceID);
 
 public slots:
     void OnClick_Back();

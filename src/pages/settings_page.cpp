@@ -75,6 +75,7 @@ void SettingsPage::Initialize() {
 void SettingsPage::PopulateLanguageDropdown() {
     UseLanguage(InitialLanguage());
     languageDropdown.SetOptions(Main::languageNames);
+    languageDropdown.SetOptionLanguages(Main::languageCodes);
     languageDropdown.SetIndex(Main::instance->curLanguage);
 }
 

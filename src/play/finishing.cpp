@@ -26,6 +26,7 @@ void Main::PuzzleFinished() {
     return_button_text = myPuzzlesPage->GetNumPuzzlesInProgress() > 0 ? Tr("General/return_to_my_puzzles")
                                                                       : Tr("General/return_to_library");
     finishedTask = StartTask(ShowFinishedPanelAfterDelay());
+    StartTask(AttemptRequestRatingAfterDelay());
 }
 
 Task Main::ShowFinishedPanelAfterDelay() {

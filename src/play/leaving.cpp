@@ -41,6 +41,7 @@ void Main::ExitPuzzle() {
     jigsaw->TurnOffGraphicsEffects();
     Device::KeepScreenAwake(false);
     cleanUpTask = StartTask(CleanUpAfterDelay(jigsaw));
+    CountPuzzlePlayed();
 }
 
 void Main::RecordVisit() {

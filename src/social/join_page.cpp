@@ -30,6 +30,7 @@ bool JoinPage::CanTryCodeOrExplain(const QString& code) {
 void JoinPage::OnClick_JoinByCode() {
     const QString code = codeInput.Text().trimmed();
     if (!CanTryCodeOrExplain(code)) return;
+    Main::instance->JoinPuzzleByCode(code);
     codeInput.SetText({});
 }
 
@@ -70,6 +71,9 @@ void JoinPage::RemoveInvitation(int instanceID) {
     Main::RemoveInstanceFromList(instanceID, invitationsContent);
     ShowOnlyPopulatedLists();
 }
+
+// The invitation stays listed until the join has put its puzzle on the board.
+void JoinPage::OnClick_JoinByInvitation(int instanceID) { Main::instance->JoinPuzzleByInvitation(instanceID); }
 
 void JoinPage::OnClick_RemoveInvitation(int instanceID) {
     Requestor::Activate(REMOVE_INVITATION, instanceID, this, Tr("Messages/confirm_decline_invitation"),

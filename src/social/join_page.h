@@ -34,6 +34,7 @@ public:
     // Forgets the invitation to that instance, and says whether there was one.
     bool InvitationCancelled(int instanceID);
 
+    void OnClick_JoinByInvitation(int instanceID);
     void OnClick_RemoveInvitation(int instanceID);
     void RequestorResponse(int task, int data, Requestor::RequestorButton result) override;
 

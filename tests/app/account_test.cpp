@@ -118,8 +118,7 @@ TEST(Account, MovesToASecondDeviceThroughAResetPassword) {
     app.WaitForPage(Page::MyPuzzles);
     EXPECT_TRUE(Main::instance->GetInstanceInfo(instanceID));
     app.Advance(Network::PAUSE_BEFORE_RETRY);
-    EXPECT_EQ(firstDevice.Do([](AppHarness& app) { return app.AnswerDialog(); }),
-              Tr("Messages/login_on_another_device"));
+    EXPECT_EQ(firstDevice.Do([](AppHarness& app) { return app.AnswerDialog(); }), Tr("Messages/another_device"));
 
     OpenSettings(app);
     Open(app, "changePassword", Page::ChangePassword);

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
+#include "app/languages.h"
 #include "engine/core/files.h"
 #include "engine/core/localization.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "support/printers.h"
+#include "wire/json.h"
 
 TEST(Preferences, SurviveARestartAndADamagedFileGivesDefaults) {
     const QTemporaryDir directory;
@@ -42,4 +49,43 @@ TEST(Log, MasksCredentials) {
 TEST(Localization, FillsPlaceholdersOnce) {
     EXPECT_EQ(Tr("Messages/rating_rate", {{"app_name", "{[app_name]}"}}), "Would you like to rate {[app_name]}?");
     EXPECT_EQ(Tr("Messages/rating_rate", {{"app_name", 7}}), "Would you like to rate 7?");
+}
+
+// Every language that the settings offer gives each English term, in the English order, with the same placeholders.
+TEST(Localization, EveryLanguageHasTheTermsAndPlaceholdersOfEnglish) {
+    const auto read = [](const QString& code) {
+        return Json::Parse(ReadFile(":/assets/lang/" + code + ".json").bytes).Members();
+    };
+    const auto placeholders = [](const QString& text) {
+        static const QRegularExpression mark(R"(\{\[.*?\]\})");
+        QStringList found;
+        for (const QRegularExpressionMatch& match : mark.globalMatch(text)) found.append(match.captured());
+        found.sort();
+        return found;
+    };
+    const auto english = read("en");
+    ASSERT_GT(english.size(), 100u);
+    QStringList englishTerms;
+    for (const auto& [term, text] : english) englishTerms.append(term);
+
+    for (const QString& code : LanguageChoice::languageCodes) {
+        SCOPED_TRACE(code.toStdString());
+        QStringList terms;
+        QHash<QString, QString> texts;
+        for (const auto& [term, text] : read(code)) {
+            terms.append(term);
+            texts.insert(term, text.Text());
+            EXPECT_TRUE(englishTerms.contains(term)) << "unknown term " << term;
+        }
+        for (const auto& [term, text] : english) {
+            if (!texts.contains(term)) {
+                ADD_FAILURE() << "missing " << term;
+                continue;
+            }
+            EXPECT_EQ(placeholders(texts[term]), placeholders(text.Text())) << term;
+        }
+        const auto [term, englishTerm] = std::ranges::mismatch(terms, englishTerms);
+        if (QSet(terms.begin(), terms.end()) == QSet(englishTerms.begin(), englishTerms.end()) && term != terms.end())
+            ADD_FAILURE() << *term << " stands where English has " << *englishTerm;
+    }
 }

@@ -3,6 +3,12 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#ifndef __has_feature
+#define __has_feature(feature) 0
+#endif
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <QDir>
 
@@ -33,6 +39,13 @@ inline QImage Patchwork() {
     }
     return patches.scaled(patches.size() * 40);
 }
+
+// What is allocated while one lives is never reported as a leak.
+#if __has_feature(address_sanitizer)
+using IgnoreLeaks = __lsan::ScopedDisabler;
+#else
+struct IgnoreLeaks {};
+#endif
 
 // Once the driver is unloaded, what it keeps for the life of the process looks like a leak.
 inline void KeepDriverLoaded() {

@@ -104,6 +104,8 @@ TEST_F(OpenGLES, DrawsTheBoardAtEveryQuality) {
 TEST(OpenGL, IsRefusedWhenTooOld) {
     const VirtualDisplay display;
     const OnlyES driver("2.0");
+    // The driver is unloaded with the refused application, and what it kept would look like a leak.
+    const IgnoreLeaks whileTheDriverIsLoaded;
     EXPECT_THROW(GraphicsApplication(), std::runtime_error);
 }
 

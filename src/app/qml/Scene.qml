@@ -55,6 +55,8 @@ Main {
     logInPage: logInPage
     resetPasswordPage: resetPasswordPage
     settingsPage: settingsPage
+    statsPage: statsPage
+    infoPage: infoPage
 
     // Music
     radioPage: radioPage
@@ -118,6 +120,8 @@ Main {
             LogInPageView { id: logInPage }
             ResetPasswordPageView { id: resetPasswordPage }
             ChangePasswordPageView { id: changePasswordPage }
+            StatsPageView { id: statsPage }
+            InfoPageView { id: infoPage }
 
             // Music
             RadioPageView { id: radioPage }
@@ -125,7 +129,6 @@ Main {
 
         // Panels over the board and the pages
         ChatPanelView { id: chatPanel }
-        CtxtMenuView {}
 
         Rectangle {
             id: cutoutCover
@@ -141,6 +144,9 @@ Main {
         // Dialogs
 
         NotificationView { id: notification }
+        // Opened by a tap on a name tag, which a banner may lie over.
+        CtxtMenuView {}
+        FeedbackRequestView {}
         ProgressOverlayView { id: progressOverlay }
         RequestorView {}
     }

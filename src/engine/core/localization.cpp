@@ -44,6 +44,13 @@ QString Localization::Language() { return CurrentTable().code; }
 bool Localization::HasLanguage(const QString& code) { return QFile::exists(TablePath(code)); }
 bool Localization::HasTerm(const QString& term) { return CurrentTable().texts.contains(term); }
 
+QString Localization::FontFamily() {
+    // Han characters take a different shape in each of these languages.
+    static const QHash<QString, QString> families{
+        {"zh", "Noto Sans CJK SC"}, {"ja", "Noto Sans CJK JP"}, {"ko", "Noto Sans CJK KR"}};
+    return families.value(Language(), "Noto Sans");
+}
+
 bool Localization::Precedes(const QString& first, const QString& second) {
     static QHash<QString, QCollator> collators;  // Making one costs far more than a comparison.
     if (!collators.contains(Language())) collators.insert(Language(), QCollator(QLocale(Language())));

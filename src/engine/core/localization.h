@@ -12,6 +12,8 @@ public:
     static QString Language();
     static bool HasLanguage(const QString& code);
     static bool HasTerm(const QString& term);
+    // The font family for texts in the current language; the scene's Theme chooses the same.
+    static QString FontFamily();
 
     // These order texts as the current language does.
     static bool Precedes(const QString& first, const QString& second);

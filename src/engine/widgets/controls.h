@@ -62,6 +62,8 @@ public:
 
     QStringList Options() const { return Get("model").toStringList(); }
     void SetOptions(const QStringList& options) const { Set("model", options); }
+    // For options that are each in a language of its own: their codes, "de", "ja", so that each gets its font.
+    void SetOptionLanguages(const QStringList& codes) const { Set("optionLanguages", codes); }
     int Index() const { return Get("currentIndex").toInt(); }
     void SetIndex(int index) const { Set("currentIndex", index); }
 };

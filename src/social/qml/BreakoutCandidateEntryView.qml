@@ -37,8 +37,8 @@ BreakoutCandidateEntry {
             id: thumbnail
 
             aspectRatio: row.aspectRatio
-            implicitHeight: 64
-            implicitWidth: 96
+            implicitHeight: 48
+            implicitWidth: 72
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -73,7 +73,6 @@ BreakoutCandidateEntry {
             }
         }
         Button {
-            glyph: "add"
             objectName: "add"
             text: qsTrId("Workshop Page/add_room")
             onClicked: row.OnClick_AddButton()

@@ -31,7 +31,7 @@ WorkshopMemberEntry {
 
             Accessible.name: name.text
             implicitWidth: 170
-            objectName: "room"
+            objectName: "roomChoice"
             onActivated: row.OnChange_BreakoutPuzzle()
         }
     }

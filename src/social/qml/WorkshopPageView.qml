@@ -86,7 +86,13 @@ WorkshopPage {
                 height: body.wide || !admin.visible ? body.height : Math.round(body.height * 0.4)
                 width: body.wide && admin.visible ? body.width - body.panelWidth : body.width
 
-                // The lobby's picture lies here, beneath the name tags.
+                EmptyState {
+                    anchors.centerIn: parent
+                    glyph: "groups"
+                    text: admin.visible ? qsTrId("Workshop Page/lobby_hint_host") : qsTrId("Workshop Page/lobby_hint")
+                    width: Math.min(parent.width - 2 * Theme.gap, Theme.entryWidth)
+                }
+                // The lobby's picture lies here, above the hint and beneath the name tags.
                 Item {
                     anchors.fill: parent
                     clip: true
@@ -153,10 +159,19 @@ WorkshopPage {
                         TextField {
                             id: titleField
 
+                            // An edit ends once: by Return, or by leaving the field, whichever comes first.
+                            property bool edited: false
+
                             Accessible.name: qsTrId("Workshop Page/title_label")
                             Layout.fillWidth: true
                             objectName: "titleInput"
-                            onEditingFinished: page.OnEndEdit_Title()
+                            onEditingFinished: {
+                                if (edited) {
+                                    edited = false
+                                    page.OnEndEdit_Title()
+                                }
+                            }
+                            onTextEdited: edited = true
                         }
                         ActionField {
                             id: message
@@ -253,7 +268,10 @@ WorkshopPage {
                         objectName: "candidatesCard"
 
                         SectionTitle { text: qsTrId("Workshop Page/recent_puzzles") }
-                        Hint { text: qsTrId("Workshop Page/recent_puzzles_hint") }
+                        Hint {
+                            text: qsTrId("Workshop Page/recent_puzzles_hint")
+                            visible: !noCandidates.visible
+                        }
                         Hint {
                             id: noCandidates
 

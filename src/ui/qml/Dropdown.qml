@@ -6,6 +6,13 @@ import QtQuick.Templates as T
 T.ComboBox {
     id: control
 
+    // Where each option is written in a language of its own (their codes), it is shown in that language's font.
+    property var optionLanguages: []
+
+    function familyAt(index) {
+        return Theme.familyOf(optionLanguages[index] ?? Qt.uiLanguage)
+    }
+
     focusPolicy: Qt.TabFocus
     hoverEnabled: true
     implicitHeight: Theme.touchTarget
@@ -21,7 +28,10 @@ T.ComboBox {
         FocusRing { control: control }
     }
 
-    contentItem: Label { text: control.displayText }
+    contentItem: Label {
+        font.family: control.familyAt(control.currentIndex)
+        text: control.displayText
+    }
 
     indicator: Icon {
         color: Theme.quietText
@@ -51,6 +61,7 @@ T.ComboBox {
 
         contentItem: Label {
             color: control.currentIndex === option.index ? Theme.accent : Theme.text
+            font.family: control.familyAt(option.index)
             text: option.text
         }
     }

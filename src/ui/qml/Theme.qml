@@ -18,12 +18,7 @@ QtObject {
     readonly property real disabledOpacity: 0.4
     readonly property var matColors: ["#B60705", "#7A4A21", "#1F6B3A", "#14666B", "#1D3F85", "#56307D", "#2B2B2E", "#CFC3AB"]
 
-    // Han characters take a different shape in each of these languages.
-    readonly property string fontFamily: ({
-        "zh": "Noto Sans CJK SC",
-        "ja": "Noto Sans CJK JP",
-        "ko": "Noto Sans CJK KR"
-    })[Qt.uiLanguage] ?? "Noto Sans"
+    readonly property string fontFamily: familyOf(Qt.uiLanguage)
     readonly property string iconFamily: "Material Icons"
     readonly property int pageTitleSize: 26
     readonly property int cardTitleSize: 20
@@ -53,5 +48,15 @@ QtObject {
         if (base.a === 0)
             return Qt.alpha(text, control.down ? 0.16 : control.hovered && control.enabled ? 0.08 : 0)
         return control.down ? Qt.darker(base, 1.15) : control.hovered && control.enabled ? Qt.tint(base, "#1AFFFFFF") : base
+    }
+
+    // The family for texts in a language, as Localization::FontFamily chooses it. Han characters take a different
+    // shape in each of the CJK families' languages, and those fonts place the accents of other scripts badly.
+    function familyOf(language) {
+        return ({
+            "zh": "Noto Sans CJK SC",
+            "ja": "Noto Sans CJK JP",
+            "ko": "Noto Sans CJK KR"
+        })[language] ?? "Noto Sans"
     }
 }

@@ -30,7 +30,9 @@ QString StartFromLibrary(AppHarness& app, StartChoices choices) {
 
 void JoinByCode(AppHarness& app, const QString& code) {
     app.WaitUntilOnline();
-    Main::instance->JoinPuzzleByCode(code);
+    if (Main::instance->page != Main::Page::Join) app.OpenFromMenu("Join");
+    app.Type("joinPage/code", code);
+    app.Click("joinPage/codeButton");
     app.WaitForPage(Main::Page::Puzzle);
 }
 

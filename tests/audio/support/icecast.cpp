@@ -76,22 +76,32 @@ QByteArray MakeCertificate() {
 }  // namespace
 
 Icecast::Icecast() {
-    // Icecast cannot be given port 0, so it takes over two ports that the system has just found free.
-    QTcpServer plain;
-    QTcpServer secure;
-    Require(plain.listen(QHostAddress::LocalHost) && secure.listen(QHostAddress::LocalHost), "No free port");
-    port = plain.serverPort();
-    tlsPort = secure.serverPort();
-    WriteFiles();
-    plain.close();
-    secure.close();
+    // Icecast cannot be given port 0, so it takes over two ports that the system has just found free. Another test may
+    // take one of them first, and then Icecast is started again on others.
+    constexpr int ATTEMPTS = 3;
+    for (int attempt = 1;; ++attempt) {
+        QTcpServer plain;
+        QTcpServer secure;
+        Require(plain.listen(QHostAddress::LocalHost) && secure.listen(QHostAddress::LocalHost), "No free port");
+        port = plain.serverPort();
+        tlsPort = secure.serverPort();
+        WriteFiles();
+        plain.close();
+        secure.close();
+        if (attempt == ATTEMPTS) break;
+        Launch(server, Command());
+        if (Within(std::chrono::seconds(20), [this] { return Answers(PAGE); })) return;
+        End(server);
+    }
     Start();
 }
 
 void Icecast::Start() {
-    Launch(server, QString("icecast2 -c \"%1\"").arg(folder.filePath("icecast.xml")));
+    Launch(server, Command());
     Require(Eventually([this] { return Answers(PAGE); }), "Icecast did not start");
 }
+
+QString Icecast::Command() const { return QString("icecast2 -c \"%1\"").arg(folder.filePath("icecast.xml")); }
 
 Icecast::~Icecast() { Kill(); }
 
@@ -133,9 +143,11 @@ QString Icecast::UntrustedUrl(const QString& path) const {
 
 bool Icecast::Answers(const QString& path) const {
     QTcpSocket socket;
+    // Short waits, so that a port that another program holds is soon given up.
+    constexpr int WAIT_MS = 5000;
     socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected()) return false;
+    if (!socket.waitForConnected(WAIT_MS)) return false;
     socket.write("GET /" + path.toLatin1() + " HTTP/1.0\r\nAuthorization: Basic " + QByteArray(CREDENTIALS).toBase64() +
                  "\r\n\r\n");
-    return socket.waitForReadyRead() && socket.readLine().contains(" 200 ");
+    return socket.waitForReadyRead(WAIT_MS) && socket.readLine().contains(" 200 ");
 }

@@ -32,6 +32,7 @@ public:
 
 private:
     void WriteFiles();
+    QString Command() const;
     bool Answers(const QString& path) const;
 
     QTemporaryDir folder;

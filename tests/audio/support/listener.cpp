@@ -32,8 +32,10 @@ double Listener::Level(double hertz) const {
     return 2 * std::abs(sum) / WINDOW;
 }
 
-bool Eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
+bool Eventually(const std::function<bool()>& condition) { return Within(60s, condition); }
+
+bool Within(std::chrono::steady_clock::duration limit, const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(5ms);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -27,3 +28,4 @@ private:
 
 // Waits in real time, as sound and sockets keep their own. False when the condition never came true.
 bool Eventually(const std::function<bool()>& condition);
+bool Within(std::chrono::steady_clock::duration limit, const std::function<bool()>& condition);

@@ -1,0 +1,156 @@
+// The statistics page: the user's own counters and the service's leaderboards.
+#include "app/harness/other_app.h"
+#include "app/harness/playing.h"
+#include "app/harness/scripted_app.h"
+#include "engine/core/clock.h"
+#include "pages/stats_page.h"
+#include "support/server_process.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+constexpr const char* RANKS = "ranks.json";
+const QString BOARDS[] = {"connectionsMonthly", "connectionsAllTime", "completedMonthly", "completedAllTime"};
+
+// Each board's rows as "rank name value", the own one marked with a star.
+QStringList RowsOf(AppHarness& app, const QString& board) {
+    QStringList rows;
+    for (auto* row : app.Find("statsPage/" + board + "/rows")->childItems()) {
+        auto* entry = qobject_cast<RankEntry*>(row);
+        if (!entry || !entry->isVisible()) continue;
+        rows += QString("%1 %2 %3%4")
+                    .arg(entry->rankText.Text(), entry->usernameText.Text(), entry->valueText.Text(),
+                         entry->backgroundImage.IsShown() ? "*" : "");
+    }
+    return rows;
+}
+
+JsonArray Ranks(int count, int ownPosition = -1) {
+    JsonArray ranks;
+    for (int i = 0; i < count; ++i) {
+        const int id = i == ownPosition ? ScriptedService::USER_ID : 1000 + i;
+        ranks.Add(JsonObject{{"name", "Player " + std::to_string(i + 1)}, {"id", id}, {"val", 500 - i}});
+    }
+    return ranks;
+}
+
+class Leaderboards : public ScriptedApp {
+protected:
+    void Answer(const JsonObject& ranks) { service.Answer(RANKS, {.body = QByteArray::fromStdString(ranks.Text())}); }
+
+    void Open() {
+        app.OpenFromMenu("Stats");
+        app.Settle();
+    }
+
+    size_t Fetches() const { return service.RequestsFor(RANKS).size(); }
+};
+
+}  // namespace
+
+TEST(Statistics, ShowWhatWasPlayed) {
+    ServerProcess server;
+    const QTemporaryDir data;
+    const AppHarness::Options options{.serviceUrl = server.Url(), .dataDirectory = data.path()};
+    QString name;
+    {
+        AppHarness app(options);
+        StartFromLibrary(app);
+        const int connections = Main::instance->puzzleInstance->NumConnections();
+        PlacePieces(app, Board().PiecesScattered());
+        app.Advance(4);
+        LeavePuzzle(app);
+        name = Main::instance->username;
+
+        app.OpenFromMenu("Stats");
+        app.WaitUntil([&] { return !RowsOf(app, "completedAllTime").isEmpty(); }, "the leaderboards");
+        app.Screenshot("stats");
+        EXPECT_THAT(RowsOf(app, "completedAllTime"), ElementsAre("1 " + name + " 1*"));
+        EXPECT_THAT(RowsOf(app, "completedMonthly"), ElementsAre("1 " + name + " 1*"));
+        EXPECT_THAT(RowsOf(app, "connectionsAllTime"), ElementsAre(QString("1 %1 %2*").arg(name).arg(connections)));
+        EXPECT_EQ(app.Text("statsPage/connectionsAllTime/title"), "Connections made all time");
+        app.Resize({540, 1170});
+        app.Screenshot("stats_upright");
+        EXPECT_THAT(RowsOf(app, "completedAllTime"), ElementsAre("1 " + name + " 1*"));
+    }
+    // The own counters are the service's as of the last start.
+    const QString counters = OtherApp(options).Do([](AppHarness& app) {
+        app.WaitUntilOnline();
+        app.OpenFromMenu("Stats");
+        return app.Text("statsPage/own/name") + '\n' + app.Text("statsPage/own/counters");
+    });
+    const QString today = QDate::currentDate().toString("M/d/") + QString::number(QDate::currentDate().year() % 100);
+    EXPECT_EQ(counters.section('\n', 0, 0), name);
+    EXPECT_THAT(counters.toStdString(), HasSubstr("Puzzles completed this month: 1\nPuzzles completed all time: 1\n"
+                                                  "Puzzles played: 1\nPlaying since: " +
+                                                  today.toStdString()));
+}
+
+TEST_F(Leaderboards, ShowTenRowsThenTwentyMoreAndMarkTheOwnOne) {
+    Boot();
+    Answer({{"num_pieces_connected_monthly", Ranks(10, 3)},
+            {"num_pieces_connected", Ranks(11)},
+            {"num_puzzles_completed_monthly", Ranks(50)},
+            {"num_puzzles_completed", JsonArray().Add(JsonObject{{"id", 5}})}});
+    Open();
+    app.WaitUntil([&] { return !RowsOf(app, BOARDS[0]).isEmpty(); }, "the leaderboards");
+
+    const QStringList tenth = RowsOf(app, BOARDS[0]);
+    ASSERT_EQ(tenth.size(), 10);
+    EXPECT_EQ(tenth[3], "4 Player 4 497*");
+    EXPECT_EQ(tenth[9], "10 Player 10 491");
+    const auto* own = qobject_cast<RankEntry*>(app.Find("connectionsMonthly/rankRow#3"));
+    const auto* other = qobject_cast<RankEntry*>(app.Find("connectionsMonthly/rankRow#4"));
+    EXPECT_EQ(own->valueText->property("color").value<QColor>().name(), "#1a1a1a");
+    EXPECT_EQ(other->valueText->property("color").value<QColor>().name(), "#e6dbc7");
+    EXPECT_FALSE(app.Shows("connectionsMonthly/more"));
+
+    EXPECT_EQ(RowsOf(app, BOARDS[1]).size(), 10);
+    app.Click("connectionsAllTime/more");
+    EXPECT_EQ(RowsOf(app, BOARDS[1]).size(), 11);
+    EXPECT_FALSE(app.Shows("connectionsAllTime/more"));
+
+    const std::pair<int, bool> batches[] = {{10, true}, {30, true}, {50, false}};
+    for (const auto& [rows, more] : batches) {
+        if (rows > 10) app.Click("completedMonthly/more");
+        EXPECT_EQ(RowsOf(app, BOARDS[2]).size(), rows);
+        EXPECT_EQ(app.Shows("completedMonthly/more"), more) << rows;
+    }
+    EXPECT_EQ(RowsOf(app, BOARDS[2]).last(), "50 Player 50 451");
+    // What is missing reads as nothing.
+    EXPECT_THAT(RowsOf(app, BOARDS[3]), ElementsAre("1  0"));
+
+    // Showing the page again keeps what show-more added.
+    app.OpenFromMenu("Library");
+    Open();
+    EXPECT_EQ(RowsOf(app, BOARDS[2]).size(), 50);
+    EXPECT_EQ(Fetches(), 1U);
+}
+
+TEST_F(Leaderboards, AreFetchedAtMostEveryTwoMinutesUnlessTheFetchFailed) {
+    Boot();
+    service.Answer(RANKS, {.body = "{\"num_pieces_connected\": ["});
+    Open();
+    EXPECT_THAT(app.AnswerDialog().toStdString(), HasSubstr("Something went wrong: {\"num_pieces_connected\": ["));
+    StatsPage::instance->OnClick_ShowMoreConnectionsAllTime();
+    EXPECT_TRUE(RowsOf(app, BOARDS[1]).isEmpty());
+    app.OpenFromMenu("Library");
+
+    Answer({{"num_pieces_connected", Ranks(3)}});
+    Open();
+    app.WaitUntil([&] { return RowsOf(app, BOARDS[1]).size() == 3; }, "the second fetch");
+
+    Answer({{"num_pieces_connected", Ranks(4)}});
+    const std::pair<double, size_t> showings[] = {{100, 2}, {10, 2}, {10, 3}};
+    for (const auto& [wait, fetches] : showings) {
+        app.OpenFromMenu("Library");
+        app.Advance(wait);
+        Open();
+        if (fetches == 3) app.WaitUntil([&] { return RowsOf(app, BOARDS[1]).size() == 4; }, "the third fetch");
+        EXPECT_EQ(Fetches(), fetches) << wait;
+    }
+    // The board without an array keeps its rows, and the empty ones show no control.
+    EXPECT_FALSE(app.Shows("statsPage/connectionsMonthly/more"));
+}
