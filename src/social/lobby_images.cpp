@@ -21,10 +21,15 @@ namespace {
 
 bool IsImageURL(const QString& url) { return !url.isEmpty() && url != "null"; }
 
-// Scaled to the size, with 8 bits a channel and alpha, as PNG.
-QByteArray EncodeForUpload(const QImage& picture, QSize size) {
-    const QImage scaled =
+// Scaled to the size, with 8 bits a channel and alpha, turned upright, as PNG.
+QByteArray EncodeForUpload(const QImage& picture, QSize size, Orientation orientation) {
+    QImage scaled =
         picture.convertToFormat(QImage::Format_RGBA8888).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (orientation == Orientation::DEGREES_90 || orientation == Orientation::DEGREES_180) {
+        scaled = ImageCache::RotateTexture(scaled, false);
+    }
+    if (orientation == Orientation::DEGREES_180) scaled = ImageCache::RotateTexture(scaled, false);
+    if (orientation == Orientation::DEGREES_270) scaled = ImageCache::RotateTexture(scaled, true);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -33,6 +38,15 @@ QByteArray EncodeForUpload(const QImage& picture, QSize size) {
 }
 
 }  // namespace
+
+Orientation OrientationOf(int storedOrientation) {
+    switch (storedOrientation) {
+        case ImagePicker::DOWN: return Orientation::DEGREES_180;
+        case ImagePicker::LEFT: return Orientation::DEGREES_90;
+        case ImagePicker::RIGHT: return Orientation::DEGREES_270;
+        default: return Orientation::DEGREES_0;  // Mirrored pictures go up as they are.
+    }
+}
 
 // A very thin picture keeps a side of one pixel, so that it can still be drawn.
 QSize UploadedImageSize(QSize size) {
@@ -192,7 +206,27 @@ Task LobbyImages::DefaultViewNextFrame() {
 
 // ---- Uploading ----
 
-void LobbyImages::OnClick_UploadImage() { QMetaObject::invokeMethod(fileBrowser, "open"); }
+void LobbyImages::OnClick_UploadImage() {
+    if (ImagePicker& picker = *ImagePicker::Current(); picker.IsAvailable()) {
+        picker.Open();
+    } else {
+        QMetaObject::invokeMethod(fileBrowser, "open");
+    }
+}
+
+void LobbyImages::OnImageSelect(const QString&, int) {
+    if (IsActive()) pickerOverlay.emplace(Main::instance->progressOverlay);
+}
+
+void LobbyImages::OnImageLoad(const QString&, const QImage& picture, int orientation) {
+    if (IsActive()) StartTask(UploadImage(picture, OrientationOf(orientation)));
+}
+
+void LobbyImages::OnError(const QString& message) {
+    if (!IsActive()) return;
+    pickerOverlay.reset();
+    if (!message.isEmpty()) Requestor::ShowMessage(Tr("Messages/unknown_error") + " " + message);
+}
 
 void LobbyImages::FileBrowserImageSelected(const QUrl& file) {
     const QString path = file.toLocalFile();
@@ -204,10 +238,11 @@ Task LobbyImages::AttemptUploadImage(QString path) {
     if (!QFile::exists(path)) co_return;
     // A file that is there but no picture is explained, rather than passed over in silence.
     const QImage picture = co_await ImageCache::LoadTexture2D(path);
-    co_await UploadImage(picture);
+    co_await UploadImage(picture, Orientation::DEGREES_0);
 }
 
-Task LobbyImages::UploadImage(QImage picture) {
+Task LobbyImages::UploadImage(QImage picture, Orientation orientation) {
+    pickerOverlay.reset();
     if (picture.isNull()) {
         Requestor::ShowMessage(Tr("Messages/custom_puzzle_image_error"));
         co_return;
@@ -222,7 +257,8 @@ Task LobbyImages::UploadImage(QImage picture) {
 
     const ProgressOverlay::Showing overlay(Main::instance->progressOverlay);
     const QSize size = UploadedImageSize(picture.size());
-    const QByteArray png = co_await InBackground([picture, size] { return EncodeForUpload(picture, size); });
+    const QByteArray png =
+        co_await InBackground([picture, size, orientation] { return EncodeForUpload(picture, size, orientation); });
     const ApiReply reply = co_await Api::Upload(
         "upload_workshop_image",
         {{"workshop_id", workshopID}, FormField::File("imageUpload", png, "image.png", "image/png")},

@@ -7,7 +7,9 @@
 #include <QUrl>
 
 #include "app/screen_layout.h"
+#include "engine/platform/image_picker.h"
 #include "ui/click_responder.h"
+#include "ui/progress_overlay.h"
 #include "ui/requestor.h"
 
 class ImageEntry;
@@ -15,13 +17,18 @@ class Json;
 class Picture;
 class ZoomRect;
 
+// The turn that makes a picture from the gallery upright.
+enum class Orientation { DEGREES_0, DEGREES_90, DEGREES_180, DEGREES_270 };
+Orientation OrientationOf(int storedOrientation);
+
 // The size at which a picture is uploaded: its own, unless a side is longer than the longest allowed.
 QSize UploadedImageSize(QSize size);
 
 class LobbyImages : public Widget,
                     public RequestorListener,
                     public ClickResponderListener,
-                    public ResolutionChangedListener {
+                    public ResolutionChangedListener,
+                    public ImagePicker::Listener {
     Q_OBJECT
     QML_ELEMENT
 
@@ -49,7 +56,10 @@ public:
     // While the workshop has a lobby picture, whether or not it has come.
     VIEW_STATE(bool, hasLobbyImage, false)
 
-    LobbyImages() { instance = this; }
+    LobbyImages() {
+        instance = this;
+        ImagePicker::Subscribe(this);
+    }
 
     // For the workshop just joined: the host's rows, and everyone's lobby picture.
     void Init();
@@ -67,6 +77,9 @@ public:
     void ClickHandler(const PointerEvent&) override {}
     void DoubleClickHandler(const PointerEvent& event) override;
     void ResolutionChanged() override;
+    void OnImageSelect(const QString& path, int orientation) override;
+    void OnImageLoad(const QString& path, const QImage& picture, int orientation) override;
+    void OnError(const QString& message) override;
 
 public slots:
     void OnClick_AddImage();
@@ -83,7 +96,7 @@ private:
     Task DisplayLobbyImage(QString url);
     TaskOf<QImage> DownloadLobbyImage(QString url);
     Task AttemptUploadImage(QString path);
-    Task UploadImage(QImage picture);
+    Task UploadImage(QImage picture, Orientation orientation);
     Task DefaultViewNextFrame();
     void UpdateEmptyMessage();
 
@@ -92,4 +105,5 @@ private:
     bool displayEnded = true;
     TaskHandle lobbyImageDisplay;
     TaskHandle lobbyImageDownload;
+    std::optional<ProgressOverlay::Showing> pickerOverlay;  // From the gallery's choice to its picture.
 };

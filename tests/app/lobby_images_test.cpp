@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <QScopedValueRollback>
 #include <QTest>
 
 #include "app/harness/other_app.h"
+#include "engine/platform/image_picker.h"
 #include "engine/widgets/picture.h"
 #include "net/api.h"
 #include "net/relay.h"
@@ -85,6 +87,56 @@ TEST(LobbyImages, UploadsAtMostTwoThousandPixelsOnTheLongerSide) {
                                              {{2001, 1}, {2000, 1}},       {{1, 5000}, {1, 2000}}};
     for (const auto& [size, uploaded] : cases)
         EXPECT_EQ(UploadedImageSize(size), uploaded) << size.width() << " x " << size.height();
+}
+
+TEST(LobbyImages, TurnsAGalleryPictureUprightButNotAMirroredOne) {
+    const std::pair<int, Orientation> cases[] = {{ImagePicker::UP, Orientation::DEGREES_0},
+                                                 {ImagePicker::DOWN, Orientation::DEGREES_180},
+                                                 {ImagePicker::LEFT, Orientation::DEGREES_90},
+                                                 {ImagePicker::RIGHT, Orientation::DEGREES_270},
+                                                 {ImagePicker::UP_MIRRORED, Orientation::DEGREES_0},
+                                                 {ImagePicker::DOWN_MIRRORED, Orientation::DEGREES_0},
+                                                 {ImagePicker::LEFT_MIRRORED, Orientation::DEGREES_0},
+                                                 {ImagePicker::RIGHT_MIRRORED, Orientation::DEGREES_0}};
+    for (const auto& [stored, turn] : cases) EXPECT_EQ(OrientationOf(stored), turn) << stored;
+}
+
+TEST(LobbyImages, APhonesGalleryPictureGoesUpUprightAndItsErrorsAreExplained) {
+    struct Phone : ImagePicker {
+        bool IsAvailable() const override { return true; }
+        void Open() override { ++opened; }
+        int opened = 0;
+    };
+    ServerProcess server;
+    AppHarness app({.serviceUrl = server.Url()});
+    Phone phone;
+    const QScopedValueRollback<ImagePicker*> onPhone(ImagePicker::Current(), &phone);
+    HostWorkshop(app);
+    app.Click("uploadImage");
+    EXPECT_EQ(phone.opened, 1);
+
+    ImagePicker::ImageSelected("/gallery/1.jpg", ImagePicker::LEFT);
+    app.Step();
+    EXPECT_TRUE(app.Shows("progressOverlay"));
+    ImagePicker::Failed("No access");
+    EXPECT_EQ(app.AnswerDialog(), Tr("Messages/unknown_error") + " No access");
+    app.Settle();
+    EXPECT_FALSE(app.Shows("progressOverlay"));
+
+    // Red on the left and blue on the right, stored as turned left: it goes up turned back, blue on top.
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 150; x < 300; ++x) picture.setPixel(x, y, qRgb(0, 0, 255));
+    }
+    ImagePicker::ImageSelected("/gallery/2.jpg", ImagePicker::LEFT);
+    ImagePicker::ImageLoaded("/gallery/2.jpg", picture, ImagePicker::LEFT);
+    app.WaitUntil([] { return RowsHaveLoaded(1); }, "the uploaded picture");
+    const QImage uploaded = LobbyImages::instance->imagesContent.Rows<ImageEntry>().at(0)->image->Image();
+    EXPECT_EQ(uploaded.size(), QSize(200, 300));
+    EXPECT_GT(qBlue(uploaded.pixel(100, 50)), 200);
+    EXPECT_GT(qRed(uploaded.pixel(100, 250)), 200);
+    EXPECT_FALSE(app.Shows("progressOverlay"));
 }
 
 TEST(LobbyImages, TheHostAddsPicturesByAddressAndUploadAndEveryMemberSeesTheChosenOne) {
