@@ -103,7 +103,7 @@ WorkshopPage {
 
                         anchors.fill: parent
                         card: imagesCard
-                        excludedAreas: [adminScroll, playerList]
+                        excludedAreas: [adminScroll]
                     }
                 }
                 PlayerList {
