@@ -22,7 +22,8 @@ namespace {
 bool IsImageURL(const QString& url) { return !url.isEmpty() && url != "null"; }
 
 // Scaled to the size, with 8 bits a channel and alpha, turned upright, as PNG.
-QByteArray EncodeForUpload(const QImage& picture, QSize size, Orientation orientation) {
+QByteArray EncodeForUpload(const QImage& picture, QSize size, LobbyImages::Orientation orientation) {
+    using Orientation = LobbyImages::Orientation;
     QImage scaled =
         picture.convertToFormat(QImage::Format_RGBA8888).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (orientation == Orientation::DEGREES_90 || orientation == Orientation::DEGREES_180) {
@@ -39,7 +40,8 @@ QByteArray EncodeForUpload(const QImage& picture, QSize size, Orientation orient
 
 }  // namespace
 
-Orientation OrientationOf(int storedOrientation) {
+LobbyImages::Orientation OrientationOf(int storedOrientation) {
+    using Orientation = LobbyImages::Orientation;
     switch (storedOrientation) {
         case ImagePicker::DOWN: return Orientation::DEGREES_180;
         case ImagePicker::LEFT: return Orientation::DEGREES_90;

@@ -17,10 +17,6 @@ class Json;
 class Picture;
 class ZoomRect;
 
-// The turn that makes a picture from the gallery upright.
-enum class Orientation { DEGREES_0, DEGREES_90, DEGREES_180, DEGREES_270 };
-Orientation OrientationOf(int storedOrientation);
-
 // The size at which a picture is uploaded: its own, unless a side is longer than the longest allowed.
 QSize UploadedImageSize(QSize size);
 
@@ -34,6 +30,8 @@ class LobbyImages : public Widget,
 
 public:
     enum RequestorTasks { REMOVE_IMAGE_URL = 1 };
+    // The turn that makes a picture from the gallery upright.
+    enum class Orientation { DEGREES_0, DEGREES_90, DEGREES_180, DEGREES_270 };
 
     static constexpr int MIN_DIM = 1;
     static constexpr int MAX_DIM = 2000;
@@ -107,3 +105,5 @@ private:
     TaskHandle lobbyImageDownload;
     std::optional<ProgressOverlay::Showing> pickerOverlay;  // From the gallery's choice to its picture.
 };
+
+LobbyImages::Orientation OrientationOf(int storedOrientation);

@@ -90,6 +90,7 @@ TEST(LobbyImages, UploadsAtMostTwoThousandPixelsOnTheLongerSide) {
 }
 
 TEST(LobbyImages, TurnsAGalleryPictureUprightButNotAMirroredOne) {
+    using Orientation = LobbyImages::Orientation;
     const std::pair<int, Orientation> cases[] = {{ImagePicker::UP, Orientation::DEGREES_0},
                                                  {ImagePicker::DOWN, Orientation::DEGREES_180},
                                                  {ImagePicker::LEFT, Orientation::DEGREES_90},
