@@ -82,6 +82,29 @@ TEST(ZoomRect, FitsTheContentAndCentresItByDefault) {
     EXPECT_NEAR(centreNow.y() / viewport.Shown().height(), centre.y() / (1.125 * 801), 1e-4);
 }
 
+TEST(ZoomRect, ZoomsByScaleAsWellAsBySize) {
+    for (const auto mode : {ZoomRect::ZoomMode::Resize, ZoomRect::ZoomMode::Scale}) {
+        AppHarness app;
+        Viewport viewport(app);
+        int resizes = 0;
+        QObject::connect(viewport.view, &ZoomRect::resized, [&] { ++resizes; });
+        viewport.view->zoomMode = mode;
+        if (mode == ZoomRect::ZoomMode::Scale) viewport.Content()->setSize({1001, 801});
+        viewport.view->SetContentRefSize({1001, 801});
+        viewport.view->SetToDefaultView();
+        EXPECT_NEAR(viewport.Shown().width(), 750.75, 1e-3);
+        EXPECT_NEAR(viewport.Corner().x(), 24.625, 1e-3);
+        EXPECT_FLOAT_EQ(viewport.view->CurrentScale(), 0.75f);
+        EXPECT_EQ(resizes > 0, mode == ZoomRect::ZoomMode::Resize);
+
+        const QPointF start = viewport.Corner();
+        viewport.Drag(Viewport::At(300, 300), Viewport::At(260, 290), 4);
+        EXPECT_NEAR(viewport.Corner().x(), start.x() - 40, 0.5);
+        EXPECT_NEAR(viewport.Corner().y(), start.y() - 10, 0.5);
+        viewport.Release(Viewport::At(260, 290));
+    }
+}
+
 TEST(ZoomRect, KeepsItsContentUntilAnEdgeCrossesTheCentreAndShowsThatOnItsScrollBars) {
     AppHarness app({.size = {1280, 900}});
     Viewport viewport(app);
