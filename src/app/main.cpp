@@ -9,7 +9,9 @@
 #include "engine/world/input.h"
 #include "engine/world/screen.h"
 #include "net/network.h"
+#include "pages/intro.h"
 #include "pages/settings_page.h"
+#include "pages/tutorial.h"
 #include "social/chat_panel.h"
 #include "ui/notification.h"
 
@@ -37,6 +39,8 @@ Task Main::Launch() {
     co_await NextFrame();
 
     notification->Initialize();
+    tutorial->Hide();
+    Intro::instance->Hide();
     SetUpBoard();
     RequestMicrophonePermission();
     Window::instance->onScreenChanged = [this] { ResolutionChanged(); };

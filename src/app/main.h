@@ -140,9 +140,11 @@ public:
 
     // ---- Browsing ----
 
+    SCENE_PART(HomePage, homePage, "pages/home_page.h")
     SCENE_PART(LibraryPage, libraryPage, "pages/library_page.h")
     SCENE_PART(MyPuzzlesPage, myPuzzlesPage, "pages/my_puzzles_page.h")
     SCENE_PART(StartPage, startPage, "pages/start_page.h")
+    SCENE_PART(CustomPuzzlesPage, customPuzzlesPage, "pages/custom_puzzles_page.h")
 
     // pages/browsing.cpp
     void PopulateUI();
@@ -155,6 +157,7 @@ public:
     static constexpr double ATTEMPT_JOIN_MAX_WAIT = 20;
 
     SCENE_PART(VDKJigsaw, jigsaw, "play/vdk_jigsaw.h")
+    SCENE_PART(Tutorial, tutorial, "pages/tutorial.h")
     VIEW_STATE(bool, developerButtonShown, false)
     bool IsPuzzleOpen() const { return puzzleInstance && PageIsInNavigationStack(Page::Puzzle); }
 
@@ -328,6 +331,11 @@ public:
     SCENE_PART(ChangePasswordPage, changePasswordPage, "pages/account_pages.h")
     SCENE_PART(StatsPage, statsPage, "pages/stats_page.h")
     SCENE_PART(InfoPage, infoPage, "pages/info_page.h")
+    SCENE_PART(HelpPage, helpPage, "pages/help_page.h")
+
+    // pages/tutorial.cpp
+    void TutorialCompleted();
+    void TermsAccepted();
 
     // pages/settings_page.cpp
     // Asks the service for the name, then shows it everywhere or explains the refusal.

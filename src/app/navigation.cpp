@@ -8,6 +8,9 @@
 #include "engine/core/log.h"
 #include "music/radio_page.h"
 #include "pages/account_pages.h"
+#include "pages/custom_puzzles_page.h"
+#include "pages/help_page.h"
+#include "pages/home_page.h"
 #include "pages/info_page.h"
 #include "pages/library_page.h"
 #include "pages/my_puzzles_page.h"
@@ -80,12 +83,15 @@ void Navigation::PutOnTopOfStack(Page newPage) {
 QQuickItem* Main::GetPageObject(Page wanted) const {
     switch (wanted) {
         case Page::Loading: return loadingPage;
+        case Page::Home: return homePage;
+        case Page::Help: return helpPage;
         case Page::Friends: return friendsPage;
         case Page::Join: return joinPage;
         case Page::OpenPuzzles: return openPuzzlesPage;
         case Page::Library: return libraryPage;
         case Page::MyPuzzles: return myPuzzlesPage;
         case Page::Start: return startPage;
+        case Page::CustomPuzzles: return customPuzzlesPage;
         case Page::Radio: return radioPage;
         case Page::Settings: return settingsPage;
         case Page::CreateAccount: return createAccountPage;

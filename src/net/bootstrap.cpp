@@ -9,6 +9,7 @@
 #include "net/api.h"
 #include "net/library_cache.h"
 #include "net/network.h"
+#include "pages/intro.h"
 #include "pages/settings_page.h"
 #include "ui/requestor.h"
 #include "voice_wire/names.h"
@@ -120,4 +121,5 @@ void Main::FinishBootstrap() {
     prevConnectTime = Clock::Real();
     StartTask(SavePreferencesAfterDelay());
     NavigateHome(false);
+    Intro::Activate();
 }

@@ -1,6 +1,7 @@
 // Main's share of the pages that list puzzles.
 #include "app/main.h"
 #include "engine/core/log.h"
+#include "pages/custom_puzzles_page.h"
 #include "pages/instance_entry.h"
 #include "pages/library_page.h"
 #include "pages/my_puzzles_page.h"
@@ -14,6 +15,7 @@ void Main::PopulateUI() {
     myPuzzlesPage->Populate();
     joinPage->Populate();
     workshopsPage->Populate();
+    customPuzzlesPage->Populate();
 }
 
 void Main::OpenStartPage(int puzzleID) {

@@ -5,6 +5,7 @@
 #include "engine/platform/device.h"
 #include "net/api.h"
 #include "pages/my_puzzles_page.h"
+#include "pages/tutorial.h"
 #include "play/reserve_marker.h"
 #include "play/state_file.h"
 #include "play/vdk_jigsaw.h"
@@ -85,6 +86,7 @@ void Main::PreparePlay() {
     // Within a workshop the chat is the group's, and goes on from the lobby into the rooms.
     if (!workshop) chatPanel->ClearLog();
     UpdateChatState();
+    tutorial->Init(Tutorial::Step::MOVE);
     developerButtonShown = admin;
     Device::KeepScreenAwake(true);
 

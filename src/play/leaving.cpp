@@ -6,6 +6,7 @@
 #include "engine/platform/device.h"
 #include "net/network.h"
 #include "pages/my_puzzles_page.h"
+#include "pages/tutorial.h"
 #include "play/vdk_jigsaw.h"
 #include "social/ctxt_menu.h"
 
@@ -35,6 +36,7 @@ void Main::ExitPuzzle() {
     RecordVisit();
     LeaveGame();
     NavigateOutOfPuzzle();
+    tutorial->ExitPuzzle();
     CtxtMenu::Deactivate();
 
     Frame::targetRate = ACTIVE_TARGET_FRAMERATE;

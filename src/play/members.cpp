@@ -5,6 +5,7 @@
 #include "net/api.h"
 #include "net/relay.h"
 #include "pages/my_puzzles_page.h"
+#include "pages/tutorial.h"
 #include "play/vdk_jigsaw.h"
 #include "social/friends_page.h"
 #include "social/player_list.h"
@@ -53,6 +54,8 @@ void Main::MembersEventReceived(const Json& message) {
     if (member_info_list.size() > previous.size()) {
         std::ranges::for_each(MissingFrom(member_info_list, previous), [this](int id) { WelcomeNewcomer(id); });
     }
+    const bool oneJoined = MemberCount() > 1 && member_info_list.size() == previous.size() + 1;
+    if (oneJoined && IsPuzzleOpen() && puzzleInstance->open) tutorial->Init(Tutorial::Step::OPEN_PUZZLE);
     AnnounceMemberChange(previous);
 
     friendsPage->InitPlayersList();

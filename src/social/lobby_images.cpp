@@ -43,9 +43,9 @@ QByteArray EncodeForUpload(const QImage& picture, QSize size, LobbyImages::Orien
 LobbyImages::Orientation OrientationOf(int storedOrientation) {
     using Orientation = LobbyImages::Orientation;
     switch (storedOrientation) {
-        case ImagePicker::DOWN: return Orientation::DEGREES_180;
-        case ImagePicker::LEFT: return Orientation::DEGREES_90;
-        case ImagePicker::RIGHT: return Orientation::DEGREES_270;
+        case ImagePicker::UPSIDE_DOWN: return Orientation::DEGREES_180;
+        case ImagePicker::TURNED_LEFT: return Orientation::DEGREES_90;
+        case ImagePicker::TURNED_RIGHT: return Orientation::DEGREES_270;
         default: return Orientation::DEGREES_0;  // Mirrored pictures go up as they are.
     }
 }
@@ -65,9 +65,16 @@ void LobbyImages::OnStart() {
     Main::instance->AddResolutionChangedListener(this);
 }
 
+LobbyImages::~LobbyImages() {
+    StopTasks();
+    ImagePicker::Current()->Unsubscribe(this);
+}
+
 // A display that leaving the lobby cut short begins again. Items are also shown while the scene is torn down.
 void LobbyImages::OnEnable() {
-    if (!Main::instance || !Main::instance->workshop) return;
+    if (!Main::instance) return;
+    if (!std::exchange(subscribed, true)) ImagePicker::Current()->Subscribe(this);
+    if (!Main::instance->workshop) return;
     if (Main::instance->workshop->cur_image_url != shownImageURL || !displayEnded) ShowLobbyImage();
 }
 
@@ -209,11 +216,14 @@ Task LobbyImages::DefaultViewNextFrame() {
 // ---- Uploading ----
 
 void LobbyImages::OnClick_UploadImage() {
-    if (ImagePicker& picker = *ImagePicker::Current(); picker.IsAvailable()) {
-        picker.Open();
-    } else {
-        QMetaObject::invokeMethod(fileBrowser, "open");
-    }
+    ImagePicker& picker = *ImagePicker::Current();
+    if (picker.HasGallery()) return picker.OpenGallery();
+    picker.BrowseForFile(this,
+                         {.title = Tr("Workshop Page/choose_image"),
+                          .nameFilters = {Tr("Workshop Page/image_files") + " (*.png *.jpg *.jpeg *.webp *.bmp *.gif)"},
+                          .chosen = [images = QPointer(this)](const QString& path) {
+                              if (images && images->IsActive()) images->FileBrowserImageSelected(path);
+                          }});
 }
 
 void LobbyImages::OnImageSelect(const QString&, int) {
@@ -230,8 +240,7 @@ void LobbyImages::OnError(const QString& message) {
     if (!message.isEmpty()) Requestor::ShowMessage(Tr("Messages/unknown_error") + " " + message);
 }
 
-void LobbyImages::FileBrowserImageSelected(const QUrl& file) {
-    const QString path = file.toLocalFile();
+void LobbyImages::FileBrowserImageSelected(const QString& path) {
     Log("Image path: ", path);
     StartTask(AttemptUploadImage(path));
 }

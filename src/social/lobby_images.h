@@ -4,8 +4,6 @@
 // screen once the group event comes back. An address reaches the service's list only once its picture has loaded.
 #pragma once
 
-#include <QUrl>
-
 #include "app/screen_layout.h"
 #include "engine/platform/image_picker.h"
 #include "ui/click_responder.h"
@@ -45,8 +43,6 @@ public:
     SCENE_REF(QQmlComponent, imageEntryTemplate)
     SCENE_WIDGET(InputField, addImageURLInput)
     SCENE_WIDGET(Element, imagesEmptyMessage)
-    // Opens a file browser, which hands the chosen file to FileBrowserImageSelected.
-    SCENE_REF(QObject, fileBrowser)
     // The lobby's view.
     SCENE_PART(Picture, lobbyImage, "engine/widgets/picture.h")
     SCENE_PART(ZoomRect, zoomRect, "ui/zoom_rect.h")
@@ -54,10 +50,8 @@ public:
     // While the workshop has a lobby picture, whether or not it has come.
     VIEW_STATE(bool, hasLobbyImage, false)
 
-    LobbyImages() {
-        instance = this;
-        ImagePicker::Subscribe(this);
-    }
+    LobbyImages() { instance = this; }
+    ~LobbyImages() override;
 
     // For the workshop just joined: the host's rows, and everyone's lobby picture.
     void Init();
@@ -69,7 +63,8 @@ public:
     void LobbyImageRemove(const QString& url);
     void SetCurImageURLEventReceived(const Json& event);
     void ShowLobbyImage();
-    Q_INVOKABLE void FileBrowserImageSelected(const QUrl& file);
+    // The path that the desktop's file browser gives.
+    void FileBrowserImageSelected(const QString& path);
 
     void RequestorResponse(int task, int data, Requestor::RequestorButton result) override;
     void ClickHandler(const PointerEvent&) override {}
@@ -104,6 +99,7 @@ private:
     TaskHandle lobbyImageDisplay;
     TaskHandle lobbyImageDownload;
     std::optional<ProgressOverlay::Showing> pickerOverlay;  // From the gallery's choice to its picture.
+    bool subscribed = false;
 };
 
 LobbyImages::Orientation OrientationOf(int storedOrientation);

@@ -72,6 +72,14 @@ QString WritePicture(const QTemporaryDir& directory, QSize size) {
     return path;
 }
 
+// The desktop's file dialog, opened by the upload button, in the folder given.
+void OpenFileDialogIn(AppHarness& app, const QString& folder) {
+    app.Click("uploadImage");
+    for (QObject* child : LobbyImages::instance->children()) {
+        if (child->inherits("QQuickFileDialog")) child->setProperty("currentFolder", QUrl::fromLocalFile(folder));
+    }
+}
+
 void DoubleClick(AppHarness& app, const QString& path) {
     const QPoint point = app.PointOn(path);
     QTest::mouseDClick(&app.GetWindow(), Qt::LeftButton, {}, point);
@@ -91,21 +99,24 @@ TEST(LobbyImages, UploadsAtMostTwoThousandPixelsOnTheLongerSide) {
 
 TEST(LobbyImages, TurnsAGalleryPictureUprightButNotAMirroredOne) {
     using Orientation = LobbyImages::Orientation;
-    const std::pair<int, Orientation> cases[] = {{ImagePicker::UP, Orientation::DEGREES_0},
-                                                 {ImagePicker::DOWN, Orientation::DEGREES_180},
-                                                 {ImagePicker::LEFT, Orientation::DEGREES_90},
-                                                 {ImagePicker::RIGHT, Orientation::DEGREES_270},
-                                                 {ImagePicker::UP_MIRRORED, Orientation::DEGREES_0},
-                                                 {ImagePicker::DOWN_MIRRORED, Orientation::DEGREES_0},
-                                                 {ImagePicker::LEFT_MIRRORED, Orientation::DEGREES_0},
-                                                 {ImagePicker::RIGHT_MIRRORED, Orientation::DEGREES_0}};
+    const std::pair<int, Orientation> cases[] = {{ImagePicker::UPRIGHT, Orientation::DEGREES_0},
+                                                 {ImagePicker::UPSIDE_DOWN, Orientation::DEGREES_180},
+                                                 {ImagePicker::TURNED_LEFT, Orientation::DEGREES_90},
+                                                 {ImagePicker::TURNED_RIGHT, Orientation::DEGREES_270},
+                                                 {ImagePicker::MIRRORED_UPRIGHT, Orientation::DEGREES_0},
+                                                 {ImagePicker::MIRRORED_UPSIDE_DOWN, Orientation::DEGREES_0},
+                                                 {ImagePicker::MIRRORED_TURNED_LEFT, Orientation::DEGREES_0},
+                                                 {ImagePicker::MIRRORED_TURNED_RIGHT, Orientation::DEGREES_0}};
     for (const auto& [stored, turn] : cases) EXPECT_EQ(OrientationOf(stored), turn) << stored;
 }
 
 TEST(LobbyImages, APhonesGalleryPictureGoesUpUprightAndItsErrorsAreExplained) {
     struct Phone : ImagePicker {
-        bool IsAvailable() const override { return true; }
-        void Open() override { ++opened; }
+        bool HasGallery() const override { return true; }
+        void OpenGallery() override { ++opened; }
+        using ImagePicker::Failed;
+        using ImagePicker::ImageLoaded;
+        using ImagePicker::ImageSelected;
         int opened = 0;
     };
     ServerProcess server;
@@ -116,10 +127,10 @@ TEST(LobbyImages, APhonesGalleryPictureGoesUpUprightAndItsErrorsAreExplained) {
     app.Click("uploadImage");
     EXPECT_EQ(phone.opened, 1);
 
-    ImagePicker::ImageSelected("/gallery/1.jpg", ImagePicker::LEFT);
+    phone.ImageSelected("/gallery/1.jpg", ImagePicker::TURNED_LEFT);
     app.Step();
     EXPECT_TRUE(app.Shows("progressOverlay"));
-    ImagePicker::Failed("No access");
+    phone.Failed("No access");
     EXPECT_EQ(app.AnswerDialog(), Tr("Messages/unknown_error") + " No access");
     app.Settle();
     EXPECT_FALSE(app.Shows("progressOverlay"));
@@ -130,8 +141,8 @@ TEST(LobbyImages, APhonesGalleryPictureGoesUpUprightAndItsErrorsAreExplained) {
     for (int y = 0; y < 200; ++y) {
         for (int x = 150; x < 300; ++x) picture.setPixel(x, y, qRgb(0, 0, 255));
     }
-    ImagePicker::ImageSelected("/gallery/2.jpg", ImagePicker::LEFT);
-    ImagePicker::ImageLoaded("/gallery/2.jpg", picture, ImagePicker::LEFT);
+    phone.ImageSelected("/gallery/2.jpg", ImagePicker::TURNED_LEFT);
+    phone.ImageLoaded("/gallery/2.jpg", picture, ImagePicker::TURNED_LEFT);
     app.WaitUntil([] { return RowsHaveLoaded(1); }, "the uploaded picture");
     const QImage uploaded = LobbyImages::instance->imagesContent.Rows<ImageEntry>().at(0)->image->Image();
     EXPECT_EQ(uploaded.size(), QSize(200, 300));
@@ -159,9 +170,8 @@ TEST(LobbyImages, TheHostAddsPicturesByAddressAndUploadAndEveryMemberSeesTheChos
 
     // By upload, from a file chosen in the file browser: 2400 x 1200 goes up as 2000 x 1000.
     const QTemporaryDir files;
-    host.Click("uploadImage");
-    LobbyImages::instance->fileBrowser->setProperty("currentFolder", QUrl::fromLocalFile(files.path()));
     WritePicture(files, {2400, 1200});
+    OpenFileDialogIn(host, files.path());
     host.WaitFor("=picture.png");
     host.Screenshot("lobby_image_browser");
     host.Click("=picture.png");
@@ -299,8 +309,7 @@ TEST(LobbyImages, AnAddressWhosePictureDoesNotComeIsDroppedAndNeverStored) {
     QFile file(files.filePath("broken.png"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("Not a picture") > 0);
     file.close();
-    app.Click("uploadImage");
-    LobbyImages::instance->fileBrowser->setProperty("currentFolder", QUrl::fromLocalFile(files.path()));
+    OpenFileDialogIn(app, files.path());
     app.WaitFor("=broken.png");
     app.Click("=broken.png");
     app.Click("=Open");

@@ -22,6 +22,8 @@ Main {
     usernameText: menu.usernameText
 
     // Browsing
+    homePage: homePage
+    customPuzzlesPage: customPuzzlesPage
     libraryPage: libraryPage
     myPuzzlesPage: myPuzzlesPage
     startPage: startPage
@@ -36,6 +38,7 @@ Main {
     reserveMarkerTemplate: ReserveMarkerView {}
     selectionBox: puzzleControls.selectionBox
     timer_text: puzzleControls.timerText
+    tutorial: tutorial
     worldView: worldView
 
     // People
@@ -52,6 +55,7 @@ Main {
     // The user's own pages
     changePasswordPage: changePasswordPage
     createAccountPage: createAccountPage
+    helpPage: helpPage
     logInPage: logInPage
     resetPasswordPage: resetPasswordPage
     settingsPage: settingsPage
@@ -91,6 +95,7 @@ Main {
             y: main.topCutout ? Theme.cutoutHeight : 0
             onHeightChanged: chatPanel.Layout()
         }
+        TutorialView { id: tutorial }
 
         Item {
             id: pages
@@ -101,9 +106,11 @@ Main {
             LoadingPageView { id: loadingPage }
 
             // Browsing
+            HomePageView { id: homePage }
             LibraryPageView { id: libraryPage }
             MyPuzzlesPageView { id: myPuzzlesPage }
             StartPageView { id: startPage }
+            CustomPuzzlesPageView { id: customPuzzlesPage }
 
             // People
             FriendsPageView { id: friendsPage }
@@ -122,6 +129,7 @@ Main {
             ChangePasswordPageView { id: changePasswordPage }
             StatsPageView { id: statsPage }
             InfoPageView { id: infoPage }
+            HelpPageView { id: helpPage }
 
             // Music
             RadioPageView { id: radioPage }
@@ -140,6 +148,7 @@ Main {
             width: parent.width
         }
         SideMenuView { id: menu }
+        IntroView {}
 
         // Dialogs
 

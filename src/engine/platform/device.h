@@ -5,6 +5,14 @@
 
 class Device {
 public:
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    static constexpr bool PHONE_BUILD = true;
+#else
+    static constexpr bool PHONE_BUILD = false;
+#endif
+    // Held in the hand and worked with fingers, rather than with a mouse and keys. Tests set it to play a phone.
+    static inline bool phone = PHONE_BUILD;
+
     // Empty where the system has none to give, as on desktops.
     static QString UniqueIdentifier() { return {}; }
     static QString Model();

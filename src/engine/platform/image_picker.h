@@ -1,54 +1,73 @@
+// Where the user's own pictures come from. A phone opens its gallery, and tells every listener what was chosen and how
+// it is stored; it also asks for leave to read the shared storage. A desktop has no gallery and needs no leave: it
+// shows a file dialog, which gives the chosen file's path.
 #pragma once
 
 #include <QImage>
 #include <QString>
-#include <algorithm>
+#include <QStringList>
+#include <functional>
 #include <vector>
 
-// A phone's gallery, from which the user picks one picture. It answers every page that listens, and a page acts only
-// while it is shown. Desktops have none, so this one is never available and their pages open a file browser instead.
+class QQuickItem;
+
 class ImagePicker {
 public:
-    // As the gallery stores it: the four turns, then the same mirrored.
-    enum StoredOrientation { UP, DOWN, LEFT, RIGHT, UP_MIRRORED, DOWN_MIRRORED, LEFT_MIRRORED, RIGHT_MIRRORED };
+    // How a picture is stored, as the gallery reports it with the picture.
+    enum StoredOrientation {
+        UPRIGHT,
+        UPSIDE_DOWN,
+        TURNED_LEFT,
+        TURNED_RIGHT,
+        MIRRORED_UPRIGHT,
+        MIRRORED_UPSIDE_DOWN,
+        MIRRORED_TURNED_LEFT,
+        MIRRORED_TURNED_RIGHT,
+    };
 
+    // Every listener hears every event, and decides for itself whether it concerns it.
     class Listener {
     public:
-        virtual ~Listener() { ImagePicker::Unsubscribe(this); }
+        virtual ~Listener() = default;
+
+        // The gallery has begun to load the picture.
         virtual void OnImageSelect(const QString& path, int orientation) = 0;
-        virtual void OnImageLoad(const QString& path, const QImage& picture, int orientation) = 0;
+        virtual void OnImageLoad(const QString& path, const QImage& image, int orientation) = 0;
         virtual void OnError(const QString& message) = 0;
+    };
+
+    struct FileChoice {
+        QString title;
+        QStringList nameFilters;              // As "Pictures (*.png *.jpg)".
+        std::function<void(QString)> chosen;  // Not called when the user cancels.
     };
 
     virtual ~ImagePicker() = default;
 
-    virtual bool IsAvailable() const { return false; }
-    virtual void Open() {}
+    // Whether OpenGallery is the way to a picture here, rather than BrowseForFile.
+    virtual bool HasGallery() const { return false; }
+    virtual void OpenGallery() {}
+    // Checks, and where missing asks for, the leave to read and write the shared storage.
+    virtual void CheckStoragePermission() {}
+    // Opens the dialog in the item's window and returns at once.
+    virtual void BrowseForFile(QQuickItem* over, FileChoice choice);
 
-    // A platform that has a gallery puts its own in place.
+    void Subscribe(Listener* listener) { listeners.push_back(listener); }
+    void Unsubscribe(Listener* listener) { std::erase(listeners, listener); }
+
+    // A platform with a gallery, or a test, puts its own in place.
     static ImagePicker*& Current() {
         static ImagePicker desktop;
         static ImagePicker* current = &desktop;
         return current;
     }
 
-    static void Subscribe(Listener* listener) { Listeners().push_back(listener); }
-    static void Unsubscribe(Listener* listener) { std::erase(Listeners(), listener); }
-
-    // For the platform's own picker, which reports through these.
-    static void ImageSelected(const QString& path, int orientation) {
-        for (Listener* listener : std::vector(Listeners())) listener->OnImageSelect(path, orientation);
-    }
-    static void ImageLoaded(const QString& path, const QImage& picture, int orientation) {
-        for (Listener* listener : std::vector(Listeners())) listener->OnImageLoad(path, picture, orientation);
-    }
-    static void Failed(const QString& message) {
-        for (Listener* listener : std::vector(Listeners())) listener->OnError(message);
-    }
+protected:
+    // What a gallery reports, on the main thread.
+    void ImageSelected(const QString& path, int orientation) const;
+    void ImageLoaded(const QString& path, const QImage& image, int orientation) const;
+    void Failed(const QString& message) const;
 
 private:
-    static std::vector<Listener*>& Listeners() {
-        static std::vector<Listener*> listeners;
-        return listeners;
-    }
+    std::vector<Listener*> listeners;
 };

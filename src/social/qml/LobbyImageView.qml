@@ -1,6 +1,5 @@
 import Interlock
 import QtQuick
-import QtQuick.Dialogs
 
 // The lobby's picture on black, which every member may drag, pinch and zoom; a double click fits it again. It also
 // runs the host's list of pictures, which lies in a card of the host's panel.
@@ -12,7 +11,6 @@ LobbyImages {
 
     addImageURLInput: card.addressInput
     clickResponder: clicks
-    fileBrowser: browser
     imageEntryTemplate: ImageEntryView {}
     imagesContent: card.rows
     imagesEmptyMessage: card.emptyMessage
@@ -48,12 +46,5 @@ LobbyImages {
 
             anchors.fill: parent
         }
-    }
-    FileDialog {
-        id: browser
-
-        nameFilters: [qsTrId("Workshop Page/image_files") + " (*.png *.jpg *.jpeg *.webp *.bmp *.gif)"]
-        title: qsTrId("Workshop Page/choose_image")
-        onAccepted: images.FileBrowserImageSelected(selectedFile)
     }
 }

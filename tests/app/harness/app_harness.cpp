@@ -12,7 +12,10 @@
 
 #include "app/settings.h"
 #include "engine/core/clock.h"
+#include "engine/core/preferences.h"
 #include "engine/world/input.h"
+#include "pages/intro.h"
+#include "pages/tutorial.h"
 
 namespace {
 
@@ -88,7 +91,7 @@ void AppHarness::UseOffscreenPlatform() {
     if (!qEnvironmentVariableIsSet("SDL_DISKAUDIOFILE")) qputenv("SDL_AUDIODRIVER", "dummy");
 }
 
-AppHarness::AppHarness(Options options) : touchScreen(QTest::createTouchDevice()) {
+AppHarness::AppHarness(Options options) : touchScreen(QTest::createTouchDevice()), newcomer(options.newcomer) {
     touchScreen->setParent(qApp);
     qInstallMessageHandler(CollectWarning);
     Input::Reset();
@@ -167,6 +170,16 @@ void AppHarness::WaitForPage(Main::Page page) {
 
 void AppHarness::WaitUntilOnline() {
     WaitUntil([] { return Network::instance->socketReady && !Network::instance->ExpectingResponse(); }, "the link");
+    Settle();
+    if (!newcomer) PassAsReturningUser();
+}
+
+void AppHarness::PassAsReturningUser() {
+    Main& main = *Main::instance;
+    if (!main.tutorial_completed) main.TutorialCompleted();
+    Preferences::SetInt(Tutorial::OPEN_PUZZLE_DONE_KEY, 1);
+    if (!Intro::IsActive()) return;
+    Intro::Deactivate();
     Settle();
 }
 

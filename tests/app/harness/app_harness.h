@@ -19,6 +19,8 @@ public:
         QString serviceUrl = "http://127.0.0.1:1/";  // Where nothing answers.
         QString dataDirectory;                       // A temporary one unless given.
         QSize size{1280, 720};
+        // Gets the intro and the tour, which everyone else is taken to have seen before.
+        bool newcomer = false;
     };
 
     static constexpr double FRAME = 1.0 / 40;
@@ -44,6 +46,8 @@ public:
     void WaitForPage(Main::Page page);
     // Until the bootstrap has brought up the first page, and the game server has answered.
     void WaitUntilOnline();
+    // The account has chosen a name and completed the tour, as far as the intro and the tour can tell.
+    void PassAsReturningUser();
 
     // ---- Looking ----
 
@@ -89,4 +93,5 @@ private:
     std::unique_ptr<Scene> scene;
     QPointingDevice* touchScreen;
     bool serverIsSilent = false;
+    bool newcomer;
 };

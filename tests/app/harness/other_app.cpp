@@ -25,7 +25,7 @@ OtherApp::OtherApp(AppHarness::Options options, const QProcessEnvironment& envir
     process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process.start(QCoreApplication::applicationFilePath(),
                   {ARGUMENT, options.serviceUrl, options.dataDirectory, QString::number(options.size.width()),
-                   QString::number(options.size.height())});
+                   QString::number(options.size.height()), QString::number(options.newcomer)});
     process.waitForStarted();
 }
 
@@ -82,7 +82,8 @@ QByteArray OtherApp::Answer(AppHarness& app, const QByteArray& request) {
 
 int OtherApp::Serve(const QStringList& arguments) {
     {
-        AppHarness app({arguments[2], arguments[3], QSize(arguments[4].toInt(), arguments[5].toInt())});
+        AppHarness app(
+            {arguments[2], arguments[3], QSize(arguments[4].toInt(), arguments[5].toInt()), arguments[6] == "1"});
         for (pollfd input{STDIN_FILENO, POLLIN};; app.Step(FRAME_MS / 1000.0)) {
             if (poll(&input, 1, FRAME_MS) <= 0) continue;
             std::string line;

@@ -31,5 +31,6 @@ protected:
     static bool Logged(const QString& text) { return CustomLogHandler::logString.contains(text); }
 
     ScriptedService service;
-    AppHarness app{{.serviceUrl = service.Url()}};
+    // The scripted bootstrap says what the account has seen.
+    AppHarness app{{.serviceUrl = service.Url(), .newcomer = true}};
 };

@@ -1,0 +1,5 @@
+#include "pages/home_page.h"
+
+#include "app/main.h"
+
+void HomePage::OnEnable() { Main::instance->RefreshConnection(); }

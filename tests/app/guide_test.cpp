@@ -1,0 +1,335 @@
+// The intro that a new user gets, the tour of the board, and the home and help pages.
+#include <gmock/gmock.h>
+
+#include <QDesktopServices>
+
+#include "app/harness/other_app.h"
+#include "app/harness/playing.h"
+#include "app/harness/scripted_app.h"
+#include "app/settings.h"
+#include "engine/core/preferences.h"
+#include "engine/platform/device.h"
+#include "pages/intro.h"
+#include "pages/tutorial.h"
+#include "support/raw_player.h"
+#include "support/server_process.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+using Page = Main::Page;
+using Step = Tutorial::Step;
+
+void WaitForIntroText(AppHarness& app, const char* term) {
+    app.WaitUntil([&] { return app.Shows("introText") && app.Text("introText") == Tr(term); }, term);
+    app.Settle();
+}
+
+void ChooseName(AppHarness& app, const QString& name) {
+    app.Type("introUsername", name);
+    app.Click("introButton");
+    WaitForIntroText(app, "Intro/intro_start_puzzle");
+    app.Click("introButton");
+    app.Settle();
+    app.Click("introButton");
+    app.Settle();
+}
+
+// Takes the place of the desktop's mail program.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    explicit UrlCatcher(QStringList& opened) : opened(opened) {
+        QDesktopServices::setUrlHandler("mailto", this, "Open");
+    }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler("mailto"); }
+
+public slots:
+    void Open(const QUrl& url) { opened.append(url.toString()); }
+
+private:
+    QStringList& opened;
+};
+
+Step TourStep() { return Main::instance->tutorial->curStep; }
+
+// From the step that shows to the end of the tour, with a screenshot of each step when a name is given.
+void TakeTour(AppHarness& app, const QString& screenshots = {}) {
+    for (int step = static_cast<int>(TourStep()); step <= static_cast<int>(Step::CONCLUSION); ++step) {
+        EXPECT_EQ(static_cast<int>(TourStep()), step);
+        if (!screenshots.isEmpty()) app.Screenshot(screenshots + QString::number(step));
+        app.Click(step == static_cast<int>(Step::CONCLUSION) ? "tutorialClose" : "tutorialNext");
+        app.Settle();
+    }
+}
+
+}  // namespace
+
+TEST(Guide, AFirstStartGoesFromTheNameThroughTheTourAndNeitherComesAgain) {
+    ServerProcess server;
+    const QTemporaryDir data;
+    const AppHarness::Options options{.serviceUrl = server.Url(), .dataDirectory = data.path(), .newcomer = true};
+    {
+        AppHarness app(options);
+        app.WaitUntilOnline();
+        WaitForIntroText(app, "Intro/intro_name");
+        app.Screenshot("intro_name");
+        app.Click("introButton");
+        EXPECT_EQ(app.AnswerDialog(), Tr("Messages/enter_username"));
+        EXPECT_FALSE(Main::instance->custom_username);
+
+        app.Type("introUsername", "Ada");
+        app.Click("introButton");
+        WaitForIntroText(app, "Intro/intro_start_puzzle");
+        EXPECT_EQ(Main::instance->username, "Ada");
+        EXPECT_TRUE(Main::instance->custom_username);
+        app.Screenshot("intro_start_puzzle");
+        app.Click("introButton");
+        WaitForIntroText(app, "Intro/intro_menu");
+        app.Screenshot("intro_menu");
+        app.Click("introButton");
+        app.Settle();
+        EXPECT_FALSE(Intro::IsActive());
+        app.OpenFromMenu("Settings");
+        EXPECT_EQ(app.Text("settingsPage/username"), "Ada");
+        app.Click("settingsPage/back");
+        app.Settle();
+
+        StartFromLibrary(app);
+        EXPECT_EQ(app.Text("tutorialText"), Tr("Tutorial/tutorial_move_desktop"));
+        PlacePieces(app, 1);
+        TakeTour(app, "tutorial_");
+        EXPECT_FALSE(app.Shows("tutorial"));
+        EXPECT_TRUE(Main::instance->tutorial_completed);
+        LeavePuzzle(app);
+    }
+    const QString seen = OtherApp(options).Do([](AppHarness& app) {
+        app.WaitUntilOnline();
+        app.Settle();
+        const bool intro = app.Shows("intro");
+        StartFromLibrary(app);
+        return QString("intro %1, tour %2, name %3")
+            .arg(intro)
+            .arg(app.Shows("tutorial"))
+            .arg(Main::instance->usernameText.Text());
+    });
+    EXPECT_EQ(seen, "intro 0, tour 0, name Ada");
+}
+
+TEST(Guide, LeavingMidwayHidesTheTourAndTheNextPuzzleStartsItAgain) {
+    ServerProcess server;
+    AppHarness app({.serviceUrl = server.Url(), .newcomer = true});
+    app.WaitUntilOnline();
+    ChooseName(app, "Ada");
+
+    StartFromLibrary(app, {.rotate = true});
+    app.Click("tutorialNext");
+    app.Settle();
+    EXPECT_EQ(app.Text("tutorialText"), Tr("Tutorial/tutorial_zoom_desktop"));
+    app.Click("tutorialNext");
+    LeavePuzzle(app);
+    EXPECT_FALSE(app.Shows("tutorial"));
+
+    StartFromLibrary(app);
+    EXPECT_EQ(TourStep(), Step::MOVE);
+    TakeTour(app);
+    LeavePuzzle(app);
+    StartFromLibrary(app);
+    EXPECT_FALSE(app.Shows("tutorial"));
+}
+
+// A player who comes into an open puzzle is explained, until the user has closed that explanation once.
+TEST(Guide, OthersJoiningAnOpenPuzzleAreExplainedUntilTheExplanationIsClosed) {
+    ServerProcess server;
+    AppHarness app({.serviceUrl = server.Url(), .newcomer = true});
+    app.WaitUntilOnline();
+    ChooseName(app, "Ada");
+    Main::instance->TutorialCompleted();
+
+    const auto joinedBySomeone = [&](const std::string& name) {
+        const int instanceID = Main::instance->puzzleInstance->id;
+        RawPlayer guest(server, name);
+        EXPECT_EQ(Verdict(guest.Get("join_open_puzzle", {{"puzzle_instance_id", instanceID}})), "ok");
+        guest.Link();
+        guest.JoinGame(instanceID);
+        WaitForMembers(app, 2);
+        app.Settle();
+        return app.Shows("tutorial");
+    };
+
+    StartFromLibrary(app, {.open = true});
+    EXPECT_FALSE(app.Shows("tutorial"));
+    PlacePieces(app, 1);
+    EXPECT_TRUE(joinedBySomeone("Bo"));
+    EXPECT_EQ(app.Text("tutorialText"), Tr("Tutorial/tutorial_open_puzzle"));
+    app.Screenshot("tutorial_open_puzzle");
+    LeavePuzzle(app);
+    EXPECT_FALSE(Preferences::HasKey(Tutorial::OPEN_PUZZLE_DONE_KEY));
+
+    ContinueFromMyPuzzles(app);
+    EXPECT_FALSE(app.Shows("tutorial"));
+    EXPECT_TRUE(joinedBySomeone("Cy"));
+    app.Click("tutorialClose");
+    app.Settle();
+    EXPECT_FALSE(app.Shows("tutorial"));
+    EXPECT_EQ(Preferences::GetInt(Tutorial::OPEN_PUZZLE_DONE_KEY), 1);
+    LeavePuzzle(app);
+
+    ContinueFromMyPuzzles(app);
+    EXPECT_FALSE(joinedBySomeone("Di"));
+}
+
+namespace {
+
+class IntroName : public ScriptedApp {
+protected:
+    static constexpr const char* CHANGE = "script/change_username.php";
+
+    void SetUp() override {
+        Boot({{"custom_username", false}});
+        WaitForIntroText(app, "Intro/intro_name");
+    }
+
+    // Waits out the pause that keeps a second press from counting twice.
+    void Submit(const QString& name) {
+        app.Advance(Intro::RESUBMIT_PERIOD + 0.1);
+        app.Type("introUsername", name);
+        app.Click("introButton");
+    }
+};
+
+}  // namespace
+
+TEST_F(IntroName, ARefusedNameIsExplainedAndTheIntroWaitsForAnother) {
+    const struct {
+        ScriptedService::Reply reply;
+        QString message;
+        QString inputAfter;
+    } cases[] = {
+        {{R"({"success":"false","message":"username_taken"})"}, Tr("Messages/username_taken"), "Ada"},
+        {{R"({"success":"false","message":"rude"})"}, Tr("Messages/error") + " 'rude'", "Bob"},
+        {{R"({"success":true})"}, Tr("Messages/error") + " ''", "Bob"},
+        {{"", 500}, Tr("Messages/cant_connect_please_check"), "Bob"},
+        {{"<html>"}, Tr("Messages/unknown_error") + " <html>", "Bob"},
+    };
+    for (const auto& [reply, message, inputAfter] : cases) {
+        service.Answer(CHANGE, reply);
+        Submit("Bob");
+        EXPECT_EQ(app.AnswerDialog(), message) << reply.body.toStdString();
+        EXPECT_EQ(app.Text("introUsername"), inputAfter) << reply.body.toStdString();
+        EXPECT_EQ(app.Text("introText"), Tr("Intro/intro_name"));
+    }
+    EXPECT_EQ(Main::instance->username, "Ada");
+    EXPECT_FALSE(Main::instance->custom_username);
+}
+
+TEST_F(IntroName, APressSoonAfterASubmissionIsIgnoredAndBlanksAreSentAsTheyAre) {
+    service.Answer(CHANGE, {.body = R"({"success":"false","message":"username_taken"})", .held = true});
+    Submit("   ");
+    app.Advance(1.5);
+    app.Click("introButton");
+    app.Advance(1.0);
+    app.Click("introButton");
+    app.WaitUntil([&] { return service.RequestsFor(CHANGE).size() >= 2; }, "the second request");
+    app.Advance(0.5);
+    const auto requests = service.RequestsFor(CHANGE);
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_THAT(requests[0].query.toStdString(), HasSubstr("&username=%20%20%20"));
+    service.Release();
+    // The second answer may come before the first has been read.
+    app.AnswerDialog();
+    if (app.Shows("dialogLeft")) app.AnswerDialog();
+
+    service.Answer(CHANGE, {R"({"success":"true"})"});
+    Submit("Ada Lovelace");
+    WaitForIntroText(app, "Intro/intro_start_puzzle");
+    EXPECT_EQ(Main::instance->usernameText.Text(), "Ada Lovelace");
+}
+
+TEST_F(IntroName, ComesAfterEveryBootstrapUntilANameIsChosen) {
+    app.Click("introButton");
+    app.AnswerDialog();
+    service.AnswerBootstrap({{"custom_username", false}});
+    Main::instance->Connect();
+    app.WaitUntilOnline();
+    EXPECT_TRUE(Intro::IsActive());
+
+    service.AnswerBootstrap({});
+    Intro::Deactivate();
+    app.Settle();
+    Main::instance->Connect();
+    app.WaitUntilOnline();
+    EXPECT_FALSE(app.Shows("intro"));
+}
+
+TEST(HelpPage, ShowsTheControlsOfTheDeviceInHandAndWritesToUsFromTheLinkAlone) {
+    Settings::Current().supportAddress = "help@interlock.test";
+    QStringList opened;
+    UrlCatcher catcher(opened);
+    for (const bool phone : {false, true}) {
+        Device::phone = phone;
+        ScriptedService service;
+        AppHarness app({.serviceUrl = service.Url(), .newcomer = true});
+        app.WaitUntilOnline();
+        app.OpenFromMenu("Help");
+        app.Screenshot(phone ? "help_phone" : "help");
+        const QStringList shown = app.Texts("helpPage/helpText");
+        EXPECT_EQ(shown.contains(Tr("Help/move_desktop")), !phone);
+        EXPECT_EQ(shown.contains(Tr("Help/zoom_wheel")), !phone);
+        EXPECT_EQ(shown.contains(Tr("Help/move_mobile")), phone);
+        EXPECT_EQ(shown.contains(Tr("Help/zoom_pinch")), phone);
+        EXPECT_TRUE(shown.contains(Tr("Help/sort_edges")));
+
+        app.Click("contact/=" + Tr("Help/contact"));
+        EXPECT_THAT(opened, testing::IsEmpty());
+        app.Click("contactDeveloper");
+        EXPECT_THAT(opened, testing::ElementsAre("mailto:help@interlock.test"));
+        opened.clear();
+    }
+    Device::phone = Device::PHONE_BUILD;
+}
+
+namespace {
+
+class Pages : public ScriptedApp {
+protected:
+    void SetUp() override {
+        service.Answer("script/get_open_puzzles.php", {R"({"success":"true","open_puzzles":[]})"});
+        Boot();
+    }
+};
+
+}  // namespace
+
+TEST_F(Pages, HomeLeadsToEachMainPageAndRefreshesAfterADay) {
+    const std::pair<const char*, Page> entries[] = {
+        {"homeLibrary", Page::Library}, {"homeMyPuzzles", Page::MyPuzzles},
+        {"homeJoin", Page::Join},       {"homeOpenPuzzles", Page::OpenPuzzles},
+        {"homeMusic", Page::Radio},     {"homeSettings", Page::Settings},
+        {"homeHelp", Page::Help},
+    };
+    for (const auto& [entry, page] : entries) {
+        if (app.Shows("back")) {
+            app.Click("back");
+            app.WaitForPage(Page::Home);
+        }
+        app.OpenFromMenu("Home");
+        app.Click(entry);
+        app.WaitForPage(page);
+        EXPECT_TRUE(app.Find(Main::instance->GetPageObject(page)->objectName())->isVisible()) << entry;
+    }
+
+    const size_t bootstraps = service.RequestsFor(BOOTSTRAP).size();
+    app.Click("back");
+    app.WaitForPage(Page::Home);
+    EXPECT_EQ(service.RequestsFor(BOOTSTRAP).size(), bootstraps);
+    app.Click("homeSettings");
+    app.WaitForPage(Page::Settings);
+    Main::instance->prevConnectTime -= Main::REFRESH_CONNECTION_PERIOD;
+    app.Click("back");
+    app.WaitUntil([&] { return service.RequestsFor(BOOTSTRAP).size() > bootstraps; }, "a new bootstrap");
+}
+
+#include "guide_test.moc"
