@@ -8,6 +8,7 @@
 #include "net/relay.h"
 #include "social/breakout_entries.h"
 #include "social/chat_panel.h"
+#include "social/lobby_images.h"
 #include "social/workshops_page.h"
 
 namespace {
@@ -33,6 +34,7 @@ void WorkshopPage::Init() {
     adminPanel.Show(main.workshop->host == main.userID);
     if (main.workshop->host == main.userID) FillHostPanel();
     UpdateEnterBreakoutButton();
+    LobbyImages::instance->Init();
     Main::instance->UpdateChatState();
     main.chatPanel->ClearLog();
 }

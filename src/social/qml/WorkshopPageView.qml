@@ -97,6 +97,14 @@ WorkshopPage {
                     anchors.fill: parent
                     clip: true
                     objectName: "lobbyImageArea"
+
+                    LobbyImageView {
+                        id: lobbyImages
+
+                        anchors.fill: parent
+                        card: imagesCard
+                        excludedAreas: [adminScroll]
+                    }
                 }
                 PlayerList {
                     id: playerList
@@ -125,6 +133,8 @@ WorkshopPage {
                     width: body.wide ? 1 : parent.width
                 }
                 ScrollList {
+                    id: adminScroll
+
                     anchors.fill: parent
                     maximumWidth: Theme.entryWidth
                     objectName: "adminScroll"
@@ -279,6 +289,12 @@ WorkshopPage {
                         Layout.fillWidth: true
                         objectName: "lobbyImagesArea"
                         spacing: Theme.gap
+
+                        LobbyImagesCard {
+                            id: imagesCard
+
+                            images: lobbyImages
+                        }
                     }
                 }
             }
