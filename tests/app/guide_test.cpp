@@ -311,17 +311,24 @@ TEST_F(Pages, HomeLeadsToEachMainPageAndRefreshesAfterADay) {
         {"homeStats", Page::Stats},         {"homeMusic", Page::Radio},
         {"homeSettings", Page::Settings},   {"homeHelp", Page::Help},
     };
+    // The scripted service has no rankings to give, which the statistics page says once its request is answered.
+    const auto dismissRefusals = [&] {
+        if (Main::instance->page == Page::Stats) {
+            app.WaitUntil([&] { return app.Shows("dialogLeft"); }, "the refusal of the rankings");
+        }
+        while (app.Shows("dialogLeft")) app.AnswerDialog();
+    };
     for (const auto& [entry, page] : entries) {
-        // The scripted service has no rankings to give, which the statistics page says.
-        if (app.Shows("dialogLeft")) app.AnswerDialog();
         if (app.Shows("back")) {
             app.Click("back");
             app.WaitForPage(Page::Home);
+            dismissRefusals();
         }
         app.OpenFromMenu("Home");
         app.Click(entry);
         app.WaitForPage(page);
         EXPECT_TRUE(app.Find(Main::instance->GetPageObject(page)->objectName())->isVisible()) << entry;
+        dismissRefusals();
     }
 
     const size_t bootstraps = service.RequestsFor(BOOTSTRAP).size();
