@@ -12,6 +12,7 @@
 #include "app/navigation.h"
 #include "app/screen_layout.h"
 #include "board/board_host.h"
+#include "board/consistant_random.h"
 #include "engine/widgets/widget.h"
 #include "net/catalogue.h"
 #include "net/image_cache.h"
@@ -143,6 +144,7 @@ public:
     SCENE_PART(LibraryPage, libraryPage, "pages/library_page.h")
     SCENE_PART(MyPuzzlesPage, myPuzzlesPage, "pages/my_puzzles_page.h")
     SCENE_PART(StartPage, startPage, "pages/start_page.h")
+    SCENE_PART(CustomPuzzlesPage, customPuzzlesPage, "pages/custom_puzzles_page.h")
 
     // pages/browsing.cpp
     void PopulateUI();
@@ -297,6 +299,29 @@ public:
 
     // ---- Workshops ----
 
+    SCENE_PART(WorkshopsPage, workshopsPage, "social/workshops_page.h")
+    SCENE_PART(WorkshopPage, workshopPage, "social/workshop_page.h")
+
+    // social/workshop_joining.cpp
+    // Makes the workshop of a service's reply the current one, and files the rooms that the user plays in.
+    void TakeInWorkshop(const Json& json);
+    WorkshopRecord* GetWorkshopRecord(int workshopID);
+    // Enters the current workshop's group, and opens its lobby once the members are known.
+    void JoinWorkshop();
+    void ExitWorkshop();
+    void GroupMembersEventReceived(const Json& message);
+
+    // social/breakout_rooms.cpp
+    static inline ConsistantRandom rng;
+    template <class T>
+    static void Shuffle(std::vector<T>& list) {
+        for (int n = static_cast<int>(list.size()); n > 1;) {
+            const int k = rng.Next(n);
+            --n;
+            std::swap(list[k], list[n]);
+        }
+    }
+
     // ---- The user's own pages ----
 
     SCENE_PART(SettingsPage, settingsPage, "pages/settings_page.h")
@@ -367,6 +392,9 @@ private:
     // After a puzzle has been left.
     void CountPuzzlePlayed();
     void AnswerOpinionQuestion(int task, Requestor::RequestorButton result);
+
+    // social/workshop_joining.cpp
+    Task RunWorkshopJoin();
 
     // net/bootstrap.cpp
     Task Bootstrap();

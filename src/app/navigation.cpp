@@ -8,9 +8,10 @@
 #include "engine/core/log.h"
 #include "music/radio_page.h"
 #include "pages/account_pages.h"
-#include "pages/info_page.h"
+#include "pages/custom_puzzles_page.h"
 #include "pages/help_page.h"
 #include "pages/home_page.h"
+#include "pages/info_page.h"
 #include "pages/library_page.h"
 #include "pages/my_puzzles_page.h"
 #include "pages/open_puzzles_page.h"
@@ -20,6 +21,8 @@
 #include "social/chat_panel.h"
 #include "social/friends_page.h"
 #include "social/join_page.h"
+#include "social/workshop_page.h"
+#include "social/workshops_page.h"
 
 namespace {
 
@@ -88,12 +91,15 @@ QQuickItem* Main::GetPageObject(Page wanted) const {
         case Page::Library: return libraryPage;
         case Page::MyPuzzles: return myPuzzlesPage;
         case Page::Start: return startPage;
+        case Page::CustomPuzzles: return customPuzzlesPage;
         case Page::Radio: return radioPage;
         case Page::Settings: return settingsPage;
         case Page::CreateAccount: return createAccountPage;
         case Page::LogIn: return logInPage;
         case Page::ResetPassword: return resetPasswordPage;
         case Page::ChangePassword: return changePasswordPage;
+        case Page::Workshops: return workshopsPage;
+        case Page::Workshop: return workshopPage;
         case Page::Stats: return statsPage;
         case Page::Info: return infoPage;
         default: return nullptr;

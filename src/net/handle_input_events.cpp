@@ -8,6 +8,7 @@
 #include "net/network.h"
 #include "pages/open_puzzles_page.h"
 #include "social/chat_panel.h"
+#include "social/workshop_page.h"
 #include "wire/framing.h"
 #include "wire/json.h"
 #include "wire/messages.h"
@@ -76,6 +77,12 @@ const std::map<std::string_view, Handler> HANDLERS = {
     {RelayedEvent::TARGET_INVITATION_CANCELLED, To<&Main::TargetInvitationCancelledEventReceived>},
 
     // Workshops
+    {ServerMessage::GROUP_MEMBERS, To<&Main::GroupMembersEventReceived>},
+    {RelayedEvent::WORKSHOP_MESSAGE, To<&WorkshopPage::MessageEventReceived>},
+    {RelayedEvent::WORKSHOP_CHANGE_TITLE, To<&WorkshopPage::ChangeTitleEventReceived>},
+    {RelayedEvent::WORKSHOP_BREAKOUTS_OPEN_OR_CLOSE, To<&WorkshopPage::BreakoutsOpenOrCloseEventReceived>},
+    {RelayedEvent::WORKSHOP_SET_BREAKOUT_PUZZLE, To<&WorkshopPage::SetBreakoutPuzzleEventReceived>},
+    {RelayedEvent::WORKSHOP_PUZZLE_PROGRESS, To<&WorkshopPage::PuzzleProgressEventReceived>},
 };
 
 void Handle(const QByteArray& messageText) {

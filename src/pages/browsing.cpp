@@ -1,17 +1,21 @@
 // Main's share of the pages that list puzzles.
 #include "app/main.h"
 #include "engine/core/log.h"
+#include "pages/custom_puzzles_page.h"
 #include "pages/instance_entry.h"
 #include "pages/library_page.h"
 #include "pages/my_puzzles_page.h"
 #include "pages/start_page.h"
 #include "social/join_page.h"
+#include "social/workshops_page.h"
 
 void Main::PopulateUI() {
     libraryPage->Init();
     libraryPage->Populate();
     myPuzzlesPage->Populate();
     joinPage->Populate();
+    workshopsPage->Populate();
+    customPuzzlesPage->Populate();
 }
 
 void Main::OpenStartPage(int puzzleID) {

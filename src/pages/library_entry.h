@@ -25,6 +25,7 @@ public slots:
     void DisplayThumbnail(Picture* thumbnailImage);
     void OnClick_Play();
     void OnClick_Artist();
+    void OnClick_Delete();
 
 private:
     PuzzlePtr puzzleInfo;

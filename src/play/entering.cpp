@@ -83,7 +83,8 @@ void Main::PuzzleInit(const QImage& image, const QString& title, glm::ivec2 boar
 void Main::PreparePlay() {
     puzzleStartTime = puzzleActiveTime = Clock::Real();
     friendsPage->Initialize();
-    chatPanel->ClearLog();
+    // Within a workshop the chat is the group's, and goes on from the lobby into the rooms.
+    if (!workshop) chatPanel->ClearLog();
     UpdateChatState();
     tutorial->Init(Tutorial::Step::MOVE);
     developerButtonShown = admin;

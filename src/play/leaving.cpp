@@ -59,7 +59,8 @@ void Main::RecordVisit() {
 void Main::NavigateOutOfPuzzle() {
     puzzleControlsShown = false;
     navigationStack.erase(std::ranges::find(navigationStack, Page::Puzzle), navigationStack.end());
-    NavigateHome(false);
+    // A breakout room was entered from the workshop's lobby, which is still open beneath it.
+    workshop ? NavigateToPage(Page::Workshop, false) : NavigateHome(false);
     // That page may have been showing already, over the puzzle.
     if (!PageIsInNavigationStack(page)) navigationStack.push_back(page);
 }
@@ -83,5 +84,6 @@ void Main::LeaveIfResumedLate() {
     const bool late = Clock::Real() - paused_time >= LONGEST_PAUSE || !Network::instance->socketReady;
     if (!late || page == Page::Loading) return;
     if (IsPuzzleOpen()) return ExitPuzzle();
+    if (PageIsInNavigationStack(Page::Workshop)) return ExitWorkshop();
     NavigateHome(false);
 }

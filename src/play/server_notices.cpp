@@ -35,11 +35,17 @@ void Main::AnnouncementEventReceived(const Json& message) {
 void Main::DisconnectEventReceived() {
     Log("DisconnectEventReceived()");
     Network::instance->CloseSocket();
+    const bool inLobby = page == Page::Workshop;
+    // The group is gone with the link, and with it all that the host would say; the workshop has to be entered again.
+    if (workshop) {
+        workshop.reset();
+        UpdateChatState();
+    }
     if (IsInSharedPuzzle(*this)) {
         Requestor::ShowMessage(Tr("Messages/connection_lost"));
         ExitPuzzle();
     }
-    if (page == Page::Workshop) {
+    if (inLobby) {
         Requestor::ShowMessage(Tr("Messages/connection_lost"));
         NavigateHome(true);
     }

@@ -3,6 +3,7 @@
 #include "app/main.h"
 #include "engine/core/clock.h"
 #include "play/sounds.h"
+#include "social/workshop_page.h"
 
 namespace {
 
@@ -59,6 +60,10 @@ void VDKJigsaw::ActivatePieceHandler(Piece* piece, bool mainActivePiece) {
 
 void VDKJigsaw::DropActivePieceHandler(Piece* piece, glm::vec3 dropVelocity, bool isPiece, DropResult result) {
     Main::instance->DropActivePieceHandler(piece, dropVelocity, isPiece, result);
+}
+
+void VDKJigsaw::ProgressHandler(float before, float after, int numPiecesPlaced) {
+    if (Main::instance->workshop) Main::instance->workshopPage->ProgressHandler(before, after, numPiecesPlaced);
 }
 
 void VDKJigsaw::PiecePlacedHandler(Piece* piece) {

@@ -74,6 +74,8 @@ private:
     void ActivatePieceHandler(Piece* piece, bool mainActivePiece) override;
     void DropActivePieceHandler(Piece* piece, glm::vec3 dropVelocity, bool isPiece, DropResult result) override;
     void PiecePlacedHandler(Piece* piece) override;
+    // A workshop's host follows how far each room is.
+    void ProgressHandler(float before, float after, int numPiecesPlaced) override;
     void SnappedOutsideHandler(Piece* piece) override;
     void DroppedHandler(Piece* piece) override;
     void ConnectedHandler(int totalConnected, int creditUserID) override;

@@ -46,7 +46,12 @@ void SendLine(const QString& line) {
     const JsonObject fields{
         {"command", RelayedEvent::CHAT_MESSAGE}, {"message", line}, {"sender_user_id", main.userID}};
     const std::string event = fields.Text(Closing::TrailingComma);
-    if (main.puzzleInstance) Relay::ToGame(main.puzzleInstance->id, event, Relay::Audience::EveryoneIfMember);
+    // In a workshop, its whole group talks together, also from inside the rooms.
+    if (main.workshop) {
+        Relay::ToGroup(main.workshop->id, event, Relay::Audience::EveryoneIfMember);
+    } else if (main.puzzleInstance) {
+        Relay::ToGame(main.puzzleInstance->id, event, Relay::Audience::EveryoneIfMember);
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ Main {
 
     // Browsing
     homePage: homePage
+    customPuzzlesPage: customPuzzlesPage
     libraryPage: libraryPage
     myPuzzlesPage: myPuzzlesPage
     startPage: startPage
@@ -48,6 +49,8 @@ Main {
     playerList: playerList
 
     // Workshops
+    workshopPage: workshopPage
+    workshopsPage: workshopsPage
 
     // The user's own pages
     changePasswordPage: changePasswordPage
@@ -107,6 +110,7 @@ Main {
             LibraryPageView { id: libraryPage }
             MyPuzzlesPageView { id: myPuzzlesPage }
             StartPageView { id: startPage }
+            CustomPuzzlesPageView { id: customPuzzlesPage }
 
             // People
             FriendsPageView { id: friendsPage }
@@ -114,6 +118,8 @@ Main {
             OpenPuzzlesPageView { id: openPuzzlesPage }
 
             // Workshops
+            WorkshopsPageView { id: workshopsPage }
+            WorkshopPageView { id: workshopPage }
 
             // The user's own pages
             SettingsPageView { id: settingsPage }

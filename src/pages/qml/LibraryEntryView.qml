@@ -70,6 +70,7 @@ LibraryEntry {
                     objectName: "delete"
                     text: qsTrId("General/delete")
                     visible: tile.canDelete
+                    onClicked: tile.OnClick_Delete()
                 }
                 Button {
                     glyph: "play_arrow"
