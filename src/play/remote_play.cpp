@@ -59,9 +59,12 @@ bool Main::ConcernsOpenBoard(const Json& event) const {
     return SenderOf(event) != userID && puzzleInstance && !IsJoiningPuzzle() && Names(event, puzzleInstance->id);
 }
 
-// Each of the four events that change the board is applied at once, or kept for the board that is being joined.
+// Each of the four events that change the board is applied at once, or kept for the board that is being joined. The
+// sender's board had come to rest from what came before, so this one does too: a sort, a selection or a connection
+// would come out otherwise where pieces are still on their way.
 void Main::ApplyOrQueue(const Json& event, void (Main::*apply)(const Json&)) {
     if (ConcernsOpenBoard(event)) {
+        jigsaw->LandAllFlights();
         (this->*apply)(event);
     } else if (IsJoiningPuzzle() && SenderOf(event) != userID && Names(event, attemptToJoinPuzzleInstanceID)) {
         queued_events.push_back(event);
