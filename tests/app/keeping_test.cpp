@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <iostream>
 
 #include "app/harness/other_app.h"
 #include "app/harness/playing.h"
