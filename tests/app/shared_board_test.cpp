@@ -4,7 +4,8 @@
 #include "net/relay.h"
 #include "play/vdk_jigsaw.h"
 
-using testing::ElementsAre;
+using testing::Contains;
+using testing::ElementsAreArray;
 using testing::IsEmpty;
 
 namespace {
@@ -71,11 +72,11 @@ protected:
 
 TEST_F(SharedBoard, WritesEveryCommandAndEventToTheLetter) {
     BeginJoin();
-    EXPECT_THAT(service.Commands(), testing::Contains(R"({"command":"join_game","game_id":"352",})"));
-    EXPECT_THAT(service.Commands(),
-                testing::Contains(
-                    R"({"command":"send_to_user","recipient_user_id":20,"event":"{\"command\":\"request_save_state\",)"
-                    R"(\"sender_user_id\":17,\"puzzle_instance_id\":352,}",})"));
+    EXPECT_THAT(service.Commands(), Contains(R"({"command":"join_game","game_id":"352",})"));
+    EXPECT_THAT(
+        service.Commands(),
+        Contains(R"({"command":"send_to_user","recipient_user_id":20,"event":"{\"command\":\"request_save_state\",)"
+                 R"(\"sender_user_id\":17,\"puzzle_instance_id\":352,}",})"));
     FinishJoin();
     Main& main = *Main::instance;
     const QByteArray game = R"({"command":"send_to_game","recipient_game_id":352,"exclude_user_id":17,)";
@@ -145,7 +146,7 @@ TEST_F(SharedBoard, WritesEveryCommandAndEventToTheLetter) {
         const std::vector<std::string> sent = Sent(test.step);
         std::vector<std::string> expected;
         for (QByteArray command : test.expected) expected.push_back(command.replace("BATCH", batch).toStdString());
-        EXPECT_THAT(sent, testing::ElementsAreArray(expected)) << test.what;
+        EXPECT_THAT(sent, ElementsAreArray(expected)) << test.what;
     }
 }
 
