@@ -85,7 +85,9 @@ TEST_F(TwinBoards, EndAlikeAndRestoreAlikeOnALargeBoard) {
     // One piece placed on its own, then the three as a group beside it.
     player.Bring(board.PieceAt({33, 20}), board.PieceAt({33, 20})->slot);
     player.Bring(board.PieceAt({30, 20}), board.PieceAt({30, 20})->slot);
-    ASSERT_EQ(board.PiecesPlaced(), 4);
+    // Another player laid this one in its place without placing it, and the player nudges it.
+    Nudge(Lay({34, 20}, board.PieceAt({34, 20})->slot));
+    ASSERT_EQ(board.PiecesPlaced(), 5);
     // Moves that follow each other faster than the twin's pieces fly.
     player.Bring(board.PieceAt({4, 5}), {-0.6f, 0.45f, 0});
     BringBeside({5, 5}, {4, 5});
