@@ -38,10 +38,14 @@ protected:
         events.push_back("drop " + piece->Name());
         dropVelocity = velocity;
         dropResult = result;
-        if (twin) {
-            twin->DuplicateMove(TwinOf(piece), Carried(piece->Position()), Carried(piece->Turn()), Carried(velocity),
-                                isPiece, result, LocalUserID());
+        if (!twin) return;
+        if (SelectedPieces().size() > 1) {
+            PieceList selection;
+            for (const Piece* selected : GetSelectedPiecesList()) selection.push_back(TwinOf(selected));
+            return twin->DuplicateMoveSelected(selection, TwinOf(piece), Carried(piece->Position()), Carried(velocity));
         }
+        twin->DuplicateMove(TwinOf(piece), Carried(piece->Position()), Carried(piece->Turn()), Carried(velocity),
+                            isPiece, result, LocalUserID());
     }
     void ProgressHandler(float, float, int placed) override { events.push_back(QString("progress %1").arg(placed)); }
     void PiecePlacedHandler(Piece* piece) override { events.push_back("placed " + piece->Name()); }

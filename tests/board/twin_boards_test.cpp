@@ -43,7 +43,7 @@ protected:
 };
 
 // Groups made away from the mat, one of them through a member other than the piece dropped, a group that absorbs
-// another, the box moved, and then the whole picture.
+// another, the box moved, a selection carried, and then the whole picture.
 TEST_F(TwinBoards, EndAlikeAndRestoreAlikeOnASmallBoard) {
     Start({13, 8});
     for (TestBoard* each : Boards()) each->ShowBox(true);
@@ -60,6 +60,14 @@ TEST_F(TwinBoards, EndAlikeAndRestoreAlikeOnASmallBoard) {
     BringBeside({5, 3}, {6, 3});
     BringBeside({5, 3}, {5, 2});
     ASSERT_EQ(board.PieceAt({3, 2})->Members().size(), 6);
+    // Two loose pieces and the group, carried together.
+    for (const glm::ivec2 cell : {glm::ivec2(1, 1), glm::ivec2(2, 1), glm::ivec2(3, 2)}) {
+        board.SelectPieceAndConnected(board.PieceAt(cell), false);
+    }
+    const glm::vec3 groupBefore = board.PieceAt({3, 2})->Position();
+    player.Drag(player.OnScreen(board.PieceAt({1, 1})), player.OnScreen({0.1f, 0.1f, 0.1f}));
+    ASSERT_GT(FlatDistance(groupBefore, board.PieceAt({3, 2})->Position()), 0.5f);
+    board.DeselectAllPieces();
     ExpectAlike();
     ExpectRestoredAlike();
 
