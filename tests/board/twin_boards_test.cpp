@@ -135,4 +135,29 @@ TEST_F(TwinBoards, AGroupMoveLandsBeforeAHoldWhicheverDeviceItReachesFirst) {
     }
 }
 
+// The twin comes back to a group whose list it restored from a saved state, in another order than the board's. When
+// two of the group's members each fit a neighbour, both boards join the same one.
+TEST_F(TwinBoards, AGroupThatFitsThroughTwoMembersJoinsAlikeAfterARestore) {
+    Start({13, 8});
+    player.ZoomOutToSeeAll();
+    player.Bring(board.PieceAt({3, 2}), {-0.5f, -0.3f, 0});
+    BringBeside({4, 2}, {3, 2});
+    BringBeside({5, 2}, {4, 2});
+    // Two lone pieces lie where the first and the second member will fit them once the group has moved by `shift`.
+    const glm::vec3 shift(0.3f, 0.2f, 0);
+    for (const auto& [cell, member] :
+         {std::pair(glm::ivec2(3, 3), glm::ivec2(3, 2)), std::pair(glm::ivec2(4, 1), glm::ivec2(4, 2))}) {
+        const Piece* fitted = board.PieceAt(member);
+        Lay(cell, fitted->Position() + board.PieceAt(cell)->slot - fitted->slot + shift);
+    }
+    twin.SetUp(board.size);
+    ASSERT_TRUE(twin.JSONToState(board.StateToJSON()));
+    ExpectAlike();
+
+    Piece* dropped = board.PieceAt({5, 2});
+    player.Bring(dropped, dropped->Position() + shift);
+    ASSERT_EQ(dropped->Members().size(), 4);
+    ExpectAlike();
+}
+
 }  // namespace
