@@ -13,6 +13,7 @@
 #include "social/chat_panel.h"
 #include "support/raw_player.h"
 #include "support/server_process.h"
+#include "ui/notification.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -169,7 +170,6 @@ TEST(People, ChatMuteIgnoreAndRemoval) {
         guestName, code);
     WaitForMembers(host, 2);
     EXPECT_EQ(host.Text("tag/name"), guestName);
-    host.Screenshot("people-2-wide");
 
     // A line comes while the host's chat is closed, and its button flashes until it opens.
     const QString greeting = "Привет, 世界! \"quoted\" and 'single' <i>not italic</i>";
@@ -187,6 +187,22 @@ TEST(People, ChatMuteIgnoreAndRemoval) {
     EXPECT_EQ(host.Texts("chatPanel/line/speaker"), (QStringList{guestName + ":", hostName + ":"}));
     EXPECT_EQ(host.Texts("chatPanel/line/words").first(), greeting);
     guest.Do([](AppHarness& app, QString line) { WaitForLine(app, line); }, hostName + ": Ответ: 你好 «ok»");
+    host.Advance(Notification::NOTIFICATION_DURATION);
+    host.Screenshot("people-2-wide");
+    host.Resize({540, 1170});
+    host.Settle();
+    host.Screenshot("people-2-upright");
+    host.Resize({1280, 720});
+    host.Settle();
+    host.Click("tag");
+    host.Settle();
+    // Names and lines are shown as the plain text they are, wherever they appear.
+    for (const char* path : {"tag/name", "chatPanel/line/speaker", "chatPanel/line/words", "ctxtMenu/name"}) {
+        for (const QQuickItem* text : host.FindAll(path))
+            EXPECT_EQ(text->property("textFormat").toInt(), Qt::PlainText) << path;
+    }
+    host.Click("ctxtMenu");
+    host.Settle();
 
     // A line feed in a line cannot start a line of another speaker, nor can a line be cut inside a character.
     guest.Do(
@@ -260,20 +276,33 @@ TEST(People, ChatMuteIgnoreAndRemoval) {
         if (Board().IsLoose(candidate) && player.TopmostAt(candidate) == candidate) piece = candidate;
     }
     ASSERT_TRUE(piece);
-    const QPoint send = host.PointOn("chatPanel/send");
-    Board().view.PositionCamera(Board().view.GetCameraTargetWorldPoint() +
-                                Board().GetWorldPoint(player.OnScreen(piece)) - Board().GetWorldPoint(OnBoard(send)));
-    host.Step();
-    ASSERT_EQ(Board().GetPieceAtPosition(OnBoard(send)), piece);
-    const glm::vec3 resting = piece->Position();
-    QTest::mousePress(&host.GetWindow(), Qt::LeftButton, {}, send);
-    host.Step();
-    QTest::mouseMove(&host.GetWindow(), send - QPoint(400, 0));
-    host.Step();
-    EXPECT_FALSE(Board().ActivePiece());
-    QTest::mouseRelease(&host.GetWindow(), Qt::LeftButton, {}, send - QPoint(400, 0));
-    WaitUntilBoardRests(host);
-    EXPECT_EQ(piece->Position(), resting);
+    for (const char* control : {"chatPanel/send", "chatPanel/log", "chatPanel/resizeBar", "tag", "puzzleControls/chat",
+                                "puzzleControls/friends"}) {
+        const QPoint point = host.PointOn(control);
+        Board().view.PositionCamera(Board().view.GetCameraTargetWorldPoint() +
+                                    Board().GetWorldPoint(player.OnScreen(piece)) -
+                                    Board().GetWorldPoint(OnBoard(point)));
+        host.Step();
+        ASSERT_EQ(Board().GetPieceAtPosition(OnBoard(point)), piece) << control;
+        const glm::vec3 resting = piece->Position();
+        const QPoint away = point + QPoint(point.x() > 640 ? -300 : 300, point.y() > 360 ? -100 : 100);
+        QTest::mousePress(&host.GetWindow(), Qt::LeftButton, {}, point);
+        host.Step();
+        QTest::mouseMove(&host.GetWindow(), away);
+        host.Step();
+        EXPECT_FALSE(Board().ActivePiece()) << control;
+        QTest::mouseRelease(&host.GetWindow(), Qt::LeftButton, {}, away);
+        WaitUntilBoardRests(host);
+        EXPECT_EQ(piece->Position(), resting) << control;
+        // Whatever the press opened is closed again.
+        if (host.Shows("friendsPage")) {
+            host.Click("friendsPage/back");
+            host.WaitForPage(Main::Page::Puzzle);
+        }
+        if (!Main::instance->chatActive) host.Click("puzzleControls/chat");
+        if (host.Shows("ctxtMenu/menuPanel")) host.Click("ctxtMenu");
+        host.Settle();
+    }
 
     // Muted, the guest's lines are dropped.
     host.Click("tag");
