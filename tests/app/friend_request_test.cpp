@@ -14,26 +14,25 @@ TEST_F(FriendRequest, AddsTheFriendOnlyWhenTheServiceSaysSo) {
     Boot({{"username_map", JsonArray().Add(JsonObject{{"id", MEMBER_ID}, {"username", "Mira"}})}});
     const struct {
         QByteArray body;
-        QString message;  // Empty when no dialog is wanted.
-        bool friends;
+        QString message;  // Empty for the one reply that makes a friend.
     } cases[] = {
-        {R"({"success":"false","message":"user_not_found"})", Tr("Messages/error") + " 'user_not_found'", false},
-        {"", Tr("Messages/cant_connect_please_check"), false},
-        {"<html>busy</html>", Tr("Messages/unknown_error") + " <html>busy</html>", false},
-        {R"({"success":"true"})", {}, true},
+        {R"({"success":"false","message":"user_not_found"})", Tr("Messages/error") + " 'user_not_found'"},
+        {"", Tr("Messages/cant_connect_please_check")},
+        {"<html>busy</html>", Tr("Messages/unknown_error") + " <html>busy</html>"},
+        {R"({"success":"true"})", {}},
     };
-    size_t asked = 0;
-    for (const auto& [body, message, friends] : cases) {
+    for (const auto& [body, message] : cases) {
         service.Answer("script/add_friend.php", {body});
         CtxtMenu::Activate(MEMBER_ID, 640, 200);
         app.Settle();
         EXPECT_EQ(app.Text("ctxtMenu/name"), "Mira");
         app.Click("ctxtMenu/addFriend");
-        if (!message.isEmpty()) EXPECT_EQ(app.AnswerDialog(), message) << body.toStdString();
-        app.WaitUntil([&] { return service.RequestsFor("script/add_friend.php").size() > asked; }, "the request");
-        ++asked;
-        app.Settle();
-        EXPECT_EQ(Main::instance->IsFriend(MEMBER_ID), friends) << body.toStdString();
+        if (message.isEmpty()) {
+            app.WaitUntil([] { return Main::instance->IsFriend(MEMBER_ID); }, "the friend");
+        } else {
+            EXPECT_EQ(app.AnswerDialog(), message) << body.toStdString();
+        }
+        EXPECT_EQ(Main::instance->IsFriend(MEMBER_ID), message.isEmpty()) << body.toStdString();
     }
     EXPECT_THAT(service.RequestsFor("script/add_friend.php").back().query.toStdString(),
                 testing::HasSubstr("friend_user_id=40"));

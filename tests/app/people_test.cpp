@@ -105,8 +105,12 @@ TEST(People, AreInvitedByNameByFriendRowAndByMailAndEveryListFollows) {
             }
         },
         hostName);
-    WaitUntilListed(host, "playing", {guestName, hostName});
-    EXPECT_FALSE(host.Shows("friendsPage/invited"));
+    // Both are online, so the names alone give the order; both are "Player" and four digits.
+    QStringList players{guestName, hostName};
+    players.sort();
+    WaitUntilListed(host, "playing", players);
+    WaitUntilListed(host, "invited", {});
+    EXPECT_FALSE(host.Shows("friendsPage/invited")) << "An empty list hides its panel";
     EXPECT_TRUE(host.Shows("friendsPage/playing/userRow#0/online"));
 
     // The third declines the first invitation; the second, from his row among the friends, the host withdraws.
