@@ -95,7 +95,10 @@ TEST(People, AreInvitedByNameByFriendRowAndByMailAndEveryListFollows) {
 
     guest.Do(
         [](AppHarness& app, QString hostName) {
+            app.WaitFor("banner");
+            app.Screenshot("invitation-banner");
             FollowInvitation(app, hostName);
+            app.Screenshot("invitation-listed");
             app.Click("joinPage/instanceRow/button1");
             app.WaitForPage(Main::Page::Puzzle);
             if (app.Shows("joinPage/instanceRow")) throw std::runtime_error("The invitation is still listed");
