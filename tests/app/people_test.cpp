@@ -71,6 +71,18 @@ void WaitForLine(AppHarness& app, const QString& line) {
 // A window point in the board's screen space, whose y grows upwards.
 glm::vec2 OnBoard(QPoint point) { return {point.x(), Screen::height - point.y()}; }
 
+// Opens the sorting panel.
+void HoldOnBareTable(AppHarness& app) {
+    SimulatedPlayer player = PlayerOf(app);
+    player.ZoomOutToSeeAll();
+    const glm::vec2 bare(Screen::width * 0.5f, Screen::height * 0.08f);
+    if (Board().GetPieceAtPosition(bare)) throw std::runtime_error("No bare table");
+    player.Press(bare);
+    player.Wait(60);
+    player.Release();
+    app.Settle();
+}
+
 }  // namespace
 
 TEST(People, AreInvitedByNameByFriendRowAndByMailAndEveryListFollows) {
@@ -377,21 +389,19 @@ TEST(People, OpenPuzzlesAreListedWithTheirPlayersAndJoinedByTheirRow) {
         app.WaitForPage(Main::Page::Puzzle);
         WaitForMembers(app, 2);
 
-        // A newcomer may not sort yet, nor select many pieces.
-        SimulatedPlayer player = PlayerOf(app);
-        player.ZoomOutToSeeAll();
-        const glm::vec2 bare(Screen::width * 0.5f, Screen::height * 0.08f);
-        if (Board().GetPieceAtPosition(bare)) throw std::runtime_error("No bare table");
-        player.Press(bare);
-        player.Wait(60);
-        player.Release();
-        app.Settle();
+        // A newcomer may not sort yet.
+        HoldOnBareTable(app);
         app.Click("sortPanel/edges");
         return app.AnswerDialog();
     }),
               Tr("Messages/ineligible_to_sort"));
     WaitForMembers(host, 2);
     host.Screenshot("open-2-wide");
+    // The host is free to.
+    HoldOnBareTable(host);
+    host.Click("sortPanel/edges");
+    host.Settle();
+    EXPECT_FALSE(host.Shows("dialog"));
 
     // Twelve more, with names long and short, in several scripts.
     std::vector<std::unique_ptr<RawPlayer>> crowd;
@@ -404,7 +414,7 @@ TEST(People, OpenPuzzlesAreListedWithTheirPlayersAndJoinedByTheirRow) {
         member.JoinGame(instanceID);
     }
     WaitForMembers(host, 14);
-    host.Settle();
+    host.Advance(Notification::NOTIFICATION_DURATION + 2);
     host.Screenshot("people-14-wide");
     host.Click("puzzleControls/chat");
     host.Settle();
