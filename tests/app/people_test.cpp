@@ -347,14 +347,29 @@ TEST(People, ChatMuteIgnoreAndRemoval) {
     host.Click("ctxtMenu/ignore");
     host.Settle();
     EXPECT_TRUE(host.Shows("tag/ignored"));
-    const int placedBefore = Board().PiecesPlaced();
-    guest.Do([](AppHarness& app) {
+    // Only what joins pieces is shown, so that the boards do not part for good.
+    const QString moved = guest.Do([](AppHarness& app) {
         app.Click("puzzleControls/chat");
-        PlacePieces(app, 2);
-        Say(app, "placed two");
+        SimulatedPlayer player = PlayerOf(app);
+        player.ZoomOutToSeeAll();
+        return (*std::ranges::find_if(
+                    Board().Pieces(),
+                    [&](Piece* piece) { return Board().IsLoose(piece) && player.TopmostAt(piece) == piece; }))
+            ->Name();
     });
-    WaitForLine(host, guestName + ": placed two");
-    EXPECT_EQ(Board().PiecesPlaced(), placedBefore);
+    const glm::vec3 before = Board().GetObjectByName(moved)->Position();
+    guest.Do(
+        [](AppHarness& app, QString name) {
+            SimulatedPlayer player = PlayerOf(app);
+            const Piece* piece = Board().GetObjectByName(name);
+            player.Drag(player.OnScreen(piece), player.OnScreen(piece) + glm::vec2(0, 120));
+            WaitUntilBoardRests(app);
+            Say(app, "moved one");
+        },
+        moved);
+    WaitForLine(host, guestName + ": moved one");
+    host.Settle();
+    EXPECT_EQ(Board().GetObjectByName(moved)->Position(), before);
 
     // Removed, the guest leaves the board and is told why.
     host.Click("tag");
