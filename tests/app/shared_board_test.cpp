@@ -205,3 +205,47 @@ TEST_F(SharedBoard, WhatTheOthersDoDuringAJoinIsDoneOnceAndInItsOrder) {
     EXPECT_TRUE(Board().IsReserved(PieceAt(3)));
     EXPECT_THAT(Main::instance->queued_events, IsEmpty());
 }
+
+// Only a member may have the board saved or finished, only the host removes, and a friend names itself. A number that
+// is not finite moves nothing.
+TEST_F(SharedBoard, HearsEachEventOnlyFromThoseWhoMaySendIt) {
+    BeginJoin();
+    FinishJoin();
+    Main& main = *Main::instance;
+    const auto saves = [&] { return service.RequestsFor("script/save_state.php").size(); };
+    const glm::vec3 dealt = PieceAt(0)->Position();
+    const QString moved = PieceAt(0)->Name();
+    const std::tuple<const char*, int, std::string_view, JsonObject> refused[] = {
+        {"a save asked by a stranger", 99, "request_save_state", {}},
+        {"a finish told by a stranger", 99, "puzzle_finished", {}},
+        {"a removal by a member who is not the host", 20, "user_removed", {}},
+        {"a removal of another by a member who is not the host", 20, "target_user_removed", {{"target_user_id", 30}}},
+        {"a friend who names another", 20, "add_friend", {{"target_user_id", 30}, {"target_username", "Cy"}}},
+    };
+    for (const auto& [what, sender, command, fields] : refused) {
+        const std::size_t before = saves();
+        SendEvent(sender, command, fields);
+        app.Advance(0.5);
+        EXPECT_EQ(saves(), before) << what;
+        EXPECT_FALSE(Board().solved()) << what;
+        EXPECT_EQ(main.page, Main::Page::Puzzle) << what;
+        EXPECT_THAT(main.puzzleInstance->players, Contains(30)) << what;
+        EXPECT_FALSE(main.IsFriend(30)) << what;
+        EXPECT_LT(glm::distance(PieceAt(0)->Position(), dealt), 0.001f) << what;
+    }
+
+    service.SendMessage(R"({"command":"move","sender_user_id":20,"puzzle_instance_id":352,"object":")" +
+                        moved.toUtf8() +
+                        R"(","x":1e999,"y":0,"z":0,"rot":0,"drop_dx":0,"drop_dy":0,"drop_dz":0,"is_piece":1,)"
+                        R"("connected":0,"inPlace":0,"connUp":0,"connRight":0,"connDown":0,"connLeft":0,)"
+                        R"("move_selected":0})");
+    app.Advance(0.5);
+    EXPECT_LT(glm::distance(PieceAt(0)->Position(), dealt), 0.001f) << "A move to no finite place";
+
+    // The same from those who may send it.
+    const std::size_t before = saves();
+    SendEvent(20, "request_save_state", {});
+    app.WaitUntil([&] { return saves() > before; }, "the save for a member");
+    SendEvent(30, "add_friend", {{"target_user_id", 30}, {"target_username", "Cy"}});
+    app.WaitUntil([&] { return main.IsFriend(30); }, "the friend who names itself");
+}
