@@ -249,3 +249,52 @@ TEST_F(SharedBoard, HearsEachEventOnlyFromThoseWhoMaySendIt) {
     SendEvent(30, "add_friend", {{"target_user_id", 30}, {"target_username", "Cy"}});
     app.WaitUntil([&] { return main.IsFriend(30); }, "the friend who names itself");
 }
+
+namespace {
+
+// The host alone, in a puzzle that lists nobody else.
+class LoneBoard : public ScriptedApp {
+protected:
+    void SetUp() override {
+        service.Answer("images/1.jpg", {ScriptedService::Png(Qt::darkCyan, {400, 300})});
+        service.Answer("script/load_state.php", {R"({"success":"true"})"});
+        service.Answer("script/save_state.php", {R"({"success":"true"})"});
+        Boot({{"all_puzzles", JsonArray().Add(ScriptedService::Puzzle(1))},
+              {"instances", JsonArray().Add(ScriptedService::Instance(INSTANCE, 1))}});
+    }
+};
+
+}  // namespace
+
+// Otherwise one who joins later finds nobody in the game, and the two play boards of their own.
+TEST_F(LoneBoard, OneWhoPlayedOnWithoutTheLinkGoesBackIntoTheGameWhenItReturns) {
+    const QByteArray joinGame = R"({"command":"join_game","game_id":"352",})";
+    Main::instance->JoinPuzzle(INSTANCE, false);
+    app.WaitUntil([&] { return service.Commands().contains(joinGame); }, "the join");
+    service.SendMessage(R"({"command":"members","members":[{"id":17,"username":"Ada"}]})");
+    app.WaitForPage(Main::Page::Puzzle);
+
+    const int links = service.numLinks;
+    service.CloseLink();
+    app.WaitUntil([&] { return service.numLinks > links && service.Commands().contains(joinGame); },
+                  "the join on the new link");
+    EXPECT_EQ(Main::instance->page, Main::Page::Puzzle);
+    EXPECT_EQ(service.Commands().count(joinGame), 1);
+}
+
+// Here the picture cannot be had. The game is left, so that no microphone stays open in a puzzle never entered.
+TEST_F(SharedBoard, AJoinThatEntersNothingLeavesTheGameAndSavesNothing) {
+    service.Answer("images/1.jpg", {"", 404});
+    BeginJoin();
+    EXPECT_FALSE(Main::instance->ShouldBeConnectedToVoiceChannel().isEmpty());
+    SendEvent(20, "save_state_complete", {});
+    app.WaitUntil([&] { return service.Commands().contains(R"({"command":"exit_game",})"); }, "the exit");
+    app.Settle();
+    const Main& main = *Main::instance;
+    EXPECT_EQ(main.puzzleInstance, nullptr);
+    EXPECT_EQ(main.attemptToJoinPuzzleInstanceID, Main::NO_INSTANCE);
+    EXPECT_TRUE(main.ShouldBeConnectedToVoiceChannel().isEmpty());
+    EXPECT_NE(main.page, Main::Page::Puzzle);
+    EXPECT_NE(main.page, Main::Page::Loading);
+    EXPECT_THAT(service.RequestsFor("script/save_state.php"), IsEmpty());
+}
