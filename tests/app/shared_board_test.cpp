@@ -298,3 +298,25 @@ TEST_F(SharedBoard, AJoinThatEntersNothingLeavesTheGameAndSavesNothing) {
     EXPECT_NE(main.page, Main::Page::Loading);
     EXPECT_THAT(service.RequestsFor("script/save_state.php"), IsEmpty());
 }
+
+// The service's record of the instance may come without a board; the device's own board stands then.
+TEST_F(SharedBoard, ARecordWithoutABoardLeavesTheDevicesOwn) {
+    BeginJoin();
+    FinishJoin();
+    const glm::vec3 moved = PieceAt(0)->Position() + glm::vec3(0.25, 0.125, 0);
+    PieceAt(0)->SetPosition(moved);
+    Main::instance->SavePuzzleState(false);
+    Main::instance->ExitPuzzle();
+    app.Settle();
+
+    service.Answer("script/load_state.php",
+                   {QByteArray::fromStdString(JsonObject{
+                       {"success", "true"},
+                       {"puzzle_instance_info",
+                        ScriptedService::Instance(INSTANCE, 1, {{"players", "17,20,30"}, {"num_moves_made", 4}})}}
+                                                  .Text())});
+    BeginJoin();
+    FinishJoin();
+    EXPECT_LT(glm::distance(PieceAt(0)->Position(), moved), 0.001f);
+    EXPECT_EQ(Main::instance->puzzleInstance->num_moves_made, 4);
+}
