@@ -16,6 +16,7 @@ namespace {
 
 constexpr int LOW_TONE = 440;
 constexpr int HIGH_TONE = 700;
+constexpr int MIDDLE_TONE = 550;
 
 JsonObject Station(const QString& name, const QString& stream) { return {{"name", name}, {"stream", stream}}; }
 
@@ -85,9 +86,11 @@ protected:
     MusicOnAir() {
         icecast.Broadcast("low.mp3", LOW_TONE);
         icecast.Broadcast("high.ogg", HIGH_TONE);
+        icecast.Broadcast("middle.aac", MIDDLE_TONE);
         JsonArray stations;
         stations.Add(Station("A", icecast.Url("low.mp3")).Add("web", "https://www.a.example/"));
         stations.Add(Station("B", icecast.Url("high.ogg")));
+        stations.Add(Station("C", icecast.Url("middle.aac")));
         UseList(stations);
         StartApp();
         OpenPage();
@@ -232,6 +235,17 @@ TEST_F(MusicOnAir, PlaysOneStationAtATimeWithItsTitleAndTheChosenVolume) {
     app->Click("station#1/stop");
     WaitForTone(HIGH_TONE, 0);
     EXPECT_EQ(Preferences::GetString("radio_saved_station"), "");
+}
+
+TEST_F(MusicOnAir, EachFormatPlaysFromItsRow) {
+    const std::pair<const char*, int> rows[] = {
+        {"station#0", LOW_TONE}, {"station#1", HIGH_TONE}, {"station#2", MIDDLE_TONE}};
+    for (const auto& [row, hertz] : rows) {
+        app->Click(QString(row) + "/play");
+        WaitForTone(hertz);
+        app->Click(QString(row) + "/stop");
+        WaitForTone(hertz, 0);
+    }
 }
 
 TEST_F(MusicOnAir, TheStationThatPlayedAtQuitStartsAgainUnseen) {
