@@ -1,5 +1,7 @@
 // A developer's tools for the board's assets, on Ctrl+F2 and Ctrl+F3 for an administrator. Both run to their end
 // within the frame, and only log what they did.
+#include <QBuffer>
+
 #include "app/main.h"
 #include "board/piece_atlas.h"
 #include "board/shape_fitting.h"
@@ -7,11 +9,9 @@
 #include "engine/core/log.h"
 #include "play/vdk_jigsaw.h"
 
-#include <QBuffer>
-
 namespace {
 
-const QString ATLAS_FILE = "piece_alpha.png";
+constexpr const char* ATLAS_FILE = "piece_alpha.png";
 
 }  // namespace
 
