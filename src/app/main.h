@@ -200,6 +200,16 @@ public:
     // play/entering.cpp
     void PuzzleInit(const QImage& image, const QString& title, glm::ivec2 boardSize, int instanceID);
 
+    // play/puzzle_box.cpp
+    // Prints the box's faces, one a frame: the picture, the title, and the count and size of (columns, rows).
+    Task SetupPuzzleBox(QImage image, QString title, glm::vec2 size);
+
+    // play/asset_tools.cpp
+    // Writes the outline atlas of every piece shape to the data directory.
+    void GeneratePuzzlePieceAlpha();
+    // Fits the low-detail shapes to the full ones, and logs the bounds of the full shapes.
+    void ModifyJigsawLOD();
+
     // play/transmitting.cpp
     void ActivatePieceHandler(const Piece* piece, bool mainActivePiece);
     void DropActivePieceHandler(const Piece* piece, glm::vec3 dropVelocity, bool isPiece, const DropResult& result);

@@ -65,6 +65,8 @@ void Main::BuildBoard(const QImage& image, const PuzzleInfo& puzzle, const Puzzl
     PuzzleInit(image, puzzle.title, boardSize, played.id);
     SetMatColor(GetMatColor(), false);
     jigsaw->ShowBox(played.show_box);
+    boxSetupTask.Stop();
+    if (played.show_box) boxSetupTask = StartTask(SetupPuzzleBox(image, puzzle.title, boardSize));
 }
 
 void Main::PuzzleInit(const QImage& image, const QString& title, glm::ivec2 boardSize, int instanceID) {

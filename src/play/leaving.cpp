@@ -33,6 +33,7 @@ void Main::ExitPuzzle() {
     jigsaw->LandAllFlights();
     jigsaw->EndPlay();
     finishedTask.Stop();
+    boxSetupTask.Stop();
     RecordVisit();
     LeaveGame();
     NavigateOutOfPuzzle();

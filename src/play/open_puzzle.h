@@ -51,4 +51,5 @@ struct OpenPuzzle {
 
     TaskHandle finishedTask;
     TaskHandle cleanUpTask;
+    TaskHandle boxSetupTask;
 };

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "app/harness/playing.h"
+#include "board/box_faces.h"
 #include "support/server_process.h"
 
 using testing::HasSubstr;
@@ -42,4 +43,23 @@ TEST_F(Playing, APuzzleIsStartedLeftResumedFinishedAndFoundUnderCompleted) {
     app.WaitForPage(Main::Page::Library);
     app.OpenFromMenu("MyPuzzles");
     EXPECT_EQ(app.Texts("myPuzzlesPage/button1"), QStringList{"View"});
+}
+
+TEST_F(Playing, TheBoxWearsThePictureTitleCountAndSizeUntilThePuzzleIsLeft) {
+    StartFromLibrary(app, {.showBox = true});
+    app.Settle();
+    const BoardScene& scene = Board().scene;
+    const PuzzleInstanceInfo& played = *Main::instance->puzzleInstance;
+    const BoxLabel label{scene.pieceMaterial->texture, Main::instance->GetPuzzleInfo(played.puzzle_id)->title,
+                         played.width * played.height};
+    EXPECT_TRUE(scene.boxObject.IsActive());
+    EXPECT_EQ(scene.boxTopMaterial->texture, PaintBoxTop(label));
+    EXPECT_EQ(scene.boxSide1Material->texture, PaintBoxSide1());
+    EXPECT_EQ(scene.boxSide2Material->texture, PaintBoxSide2(label));
+
+    LeavePuzzle(app);
+    app.Settle();
+    for (const auto& face : {scene.boxTopMaterial, scene.boxSide1Material, scene.boxSide2Material}) {
+        EXPECT_TRUE(face->texture.isNull());
+    }
 }

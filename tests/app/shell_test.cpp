@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "app/harness/app_harness.h"
+#include "board/piece_shapes.h"
+#include "engine/core/files.h"
 #include "engine/core/frame.h"
 #include "engine/core/preferences.h"
 #include "engine/platform/device.h"
+#include "support/captured_log.h"
 
 TEST(UiScale, FitsOneTwoOrThreeEntriesAcross) {
     const struct {
@@ -64,4 +69,57 @@ TEST(Shell, TheLogInMemoryDropsItsOldestFifth) {
     Log(QString(800'000, 'a'));
     Log("b");
     EXPECT_EQ(CustomLogHandler::logString.size(), 600'001);
+}
+
+TEST(Shell, CtrlF2AndCtrlF3RunTheAssetToolsForAnAdministratorAlone) {
+    AppHarness app;
+    const QString atlasPath = DataPath("piece_alpha.png");
+    const CapturedLog log;
+    app.Press(Qt::Key_F2, Qt::ControlModifier);
+    app.Press(Qt::Key_F3, Qt::ControlModifier);
+    Main::instance->admin = true;
+    app.Press(Qt::Key_F2);
+    app.Press(Qt::Key_F3);
+    EXPECT_FALSE(QFile::exists(atlasPath));
+    EXPECT_FALSE(log.Contains("Piece bounds"));
+
+    app.Press(Qt::Key_F2, Qt::ControlModifier);
+    const QImage atlas(atlasPath);
+    ASSERT_EQ(atlas.size(), QSize(2048, 2048));
+    EXPECT_FALSE(atlas.hasAlphaChannel());
+    // Base (row, column) and edge type t lie in 15 x 15 cells of 136 pixels, counted from the bottom left.
+    constexpr int CELL = 136;
+    for (int row = 1; row <= 5; ++row) {
+        for (int column = 1; column <= 5; ++column) {
+            for (int type = 0; type < 9; ++type) {
+                const int left = (3 * (column - 1) + type % 3) * CELL;
+                const int top = atlas.height() - (15 - 3 * (row - 1) - type / 3) * CELL;
+                const auto brightness = [&](int x, int y) { return qGray(atlas.pixel(left + x, top + y)); };
+                EXPECT_GT(brightness(CELL / 2, CELL / 2), 200) << row << column << type;
+                EXPECT_EQ(brightness(2, 2) + brightness(CELL - 3, CELL - 3), 0) << row << column << type;
+            }
+        }
+    }
+    const auto lit = [&](QRect area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) count += qGray(atlas.pixel(x, y)) > 0;
+        }
+        return count;
+    };
+    const int cellsEnd = 15 * CELL;
+    EXPECT_EQ(lit({cellsEnd, 0, atlas.width() - cellsEnd, atlas.height()}), 0);
+    EXPECT_EQ(lit({0, 0, atlas.width(), atlas.height() - cellsEnd}), 0);
+
+    app.Press(Qt::Key_F3, Qt::ControlModifier);
+    const QStringList bounds = log.lines.filter("Piece bounds: mins: ");
+    ASSERT_EQ(bounds.size(), 1);
+    const QRegularExpressionMatch numbers =
+        QRegularExpression(R"(mins: (\S+),(\S+) maxs:(\S+),(\S+)$)").match(bounds.first());
+    ASSERT_TRUE(numbers.hasMatch()) << bounds.first().toStdString();
+    // The tabs reach beyond the cell, which spans [-c, 0] on both axes.
+    EXPECT_LT(numbers.captured(1).toFloat(), -CELL_SIZE);
+    EXPECT_LT(numbers.captured(2).toFloat(), -CELL_SIZE);
+    EXPECT_GT(numbers.captured(3).toFloat(), 0);
+    EXPECT_GT(numbers.captured(4).toFloat(), 0);
 }
