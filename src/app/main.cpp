@@ -78,7 +78,10 @@ void Main::AdaptFrameRate() {
 
 void Main::HandleShortcuts() {
     if (Input::Pressed(Qt::Key_F11)) ToggleFullscreen();
-    if (Input::Held(Qt::Key_Control) && Input::Pressed(Qt::Key_C)) chatPanel->CopyLog();
+    if (!Input::Held(Qt::Key_Control)) return;
+    if (Input::Pressed(Qt::Key_C)) chatPanel->CopyLog();
+    if (Input::Pressed(Qt::Key_F2) && admin) GeneratePuzzlePieceAlpha();
+    if (Input::Pressed(Qt::Key_F3) && admin) ModifyJigsawLOD();
 }
 
 void Main::OnPause(bool paused) {

@@ -183,6 +183,12 @@ public:
     static QColor GetMatColor();
     void SetMatColor(const QColor& color, bool store);
 
+    // play/asset_tools.cpp
+    // Writes the outline atlas to the data directory.
+    void GeneratePuzzlePieceAlpha();
+    // Logs the bounds of the full shapes, to which it fits the low-detail ones.
+    void ModifyJigsawLOD();
+
     // play/starting.cpp
     void StartPuzzle(const NewPuzzleOptions& options);
     void JoinPuzzleByCode(const QString& code);

@@ -3,9 +3,11 @@
 #include <QTest>
 
 #include "app/harness/app_harness.h"
+#include "engine/core/files.h"
 #include "engine/core/frame.h"
 #include "engine/core/preferences.h"
 #include "engine/platform/device.h"
+#include "support/captured_log.h"
 
 TEST(UiScale, FitsOneTwoOrThreeEntriesAcross) {
     const struct {
@@ -43,6 +45,28 @@ TEST(Shell, F11SwitchesTheScreenModeAndStoresIt) {
     app.Press(Qt::Key_F11);
     EXPECT_EQ(Preferences::GetInt("FullScreen", -1), 0);
     EXPECT_EQ(app.GetWindow().width(), display.width() * 2 / 3);
+}
+
+TEST(Shell, AnAdministratorsControlF2WritesTheOutlineAtlasAndF3LogsTheShapesBounds) {
+    AppHarness app;
+    const QString atlasPath = DataPath("piece_alpha.png");
+    const struct {
+        bool admin;
+        Qt::KeyboardModifiers modifiers;
+        bool acts;
+    } cases[] = {{false, Qt::ControlModifier, false}, {true, {}, false}, {true, Qt::ControlModifier, true}};
+    for (const auto& [admin, modifiers, acts] : cases) {
+        Main::instance->admin = admin;
+        const CapturedLog log;
+        app.Press(Qt::Key_F2, modifiers);
+        app.Press(Qt::Key_F3, modifiers);
+        EXPECT_EQ(QFile::exists(atlasPath), acts) << admin << ' ' << modifiers;
+        EXPECT_EQ(log.Contains("Piece bounds: mins: -"), acts) << admin << ' ' << modifiers;
+    }
+    const QImage atlas(atlasPath);
+    EXPECT_EQ(atlas.size(), QSize(2048, 2048));
+    EXPECT_FALSE(atlas.hasAlphaChannel());
+    EXPECT_EQ(atlas.pixelColor(0, 0), Qt::black);
 }
 
 TEST(Shell, TheMenuShowsTheAccountAndQuits) {
