@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 
 #include "app/harness/playing.h"
+#include "engine/core/component.h"
+#include "engine/core/localization.h"
+#include "net/network.h"
 #include "support/server_process.h"
 
 using testing::HasSubstr;
@@ -42,4 +45,44 @@ TEST_F(Playing, APuzzleIsStartedLeftResumedFinishedAndFoundUnderCompleted) {
     app.WaitForPage(Main::Page::Library);
     app.OpenFromMenu("MyPuzzles");
     EXPECT_EQ(app.Texts("myPuzzlesPage/button1"), QStringList{"View"});
+}
+
+TEST_F(Playing, AnIdlePlayerIsAskedWhetherTheyAreThereAndLeftOutOfThePuzzleWhenTheyDoNotAnswer) {
+    StartFromLibrary(app);
+    for (int question = 0; question < 2; ++question) {
+        app.Advance(590);
+        EXPECT_FALSE(app.Shows("dialogText")) << question;
+        app.Advance(15);
+        ASSERT_TRUE(app.Shows("dialogText")) << question;
+        EXPECT_EQ(app.Text("dialogText"), Tr("Messages/still_there"));
+        // The first answer makes the next ten minutes count afresh.
+        if (question == 0) app.AnswerDialog();
+    }
+    app.Advance(45);
+    EXPECT_TRUE(Main::instance->IsPuzzleOpen());
+    app.Advance(40);
+    EXPECT_FALSE(Main::instance->IsPuzzleOpen());
+    EXPECT_FALSE(app.Shows("dialogText"));
+    EXPECT_EQ(Main::instance->page, Main::Page::MyPuzzles);
+}
+
+TEST_F(Playing, AReturnFromTheBackgroundAfterHalfAMinuteOrWithoutTheLinkLeavesThePuzzle) {
+    const struct {
+        double away;
+        bool serverStops;
+        bool stays;
+    } cases[] = {{29, false, true}, {31, false, false}, {5, true, false}};
+    for (const auto& [away, serverStops, stays] : cases) {
+        StartFromLibrary(app);
+        Component::PauseAll(true);
+        if (serverStops) {
+            server.Kill();
+            app.WaitUntil([] { return !Network::instance->socketReady; }, "the link to fall");
+        }
+        app.Advance(away);
+        Component::PauseAll(false);
+        app.Settle();
+        EXPECT_EQ(Main::instance->IsPuzzleOpen(), stays) << away;
+        if (stays) LeavePuzzle(app);
+    }
 }
