@@ -55,6 +55,7 @@ TEST_F(Playing, AnIdlePlayerIsAskedWhetherTheyAreThereAndLeftOutOfThePuzzleWhenT
         app.Advance(15);
         ASSERT_TRUE(app.Shows("dialogText")) << question;
         EXPECT_EQ(app.Text("dialogText"), Tr("Messages/still_there"));
+        app.Screenshot("still_there");
         // The first answer makes the next ten minutes count afresh.
         if (question == 0) app.AnswerDialog();
     }
