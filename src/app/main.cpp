@@ -31,6 +31,7 @@ Main::~Main() {
 
 Task Main::Launch() {
     Frame::targetRate = ACTIVE_TARGET_FRAMERATE;
+    prevUserActiveTime = Clock::Real();
     customLogHandler = std::make_unique<CustomLogHandler>();
     SeedRatingRequestTime();
     SetScale();

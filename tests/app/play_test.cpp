@@ -3,6 +3,9 @@
 
 #include "app/harness/playing.h"
 #include "board/box_faces.h"
+#include "engine/core/component.h"
+#include "engine/core/localization.h"
+#include "net/network.h"
 #include "support/server_process.h"
 
 using testing::HasSubstr;
@@ -61,5 +64,46 @@ TEST_F(Playing, TheBoxWearsThePictureTitleCountAndSizeUntilThePuzzleIsLeft) {
     app.Settle();
     for (const auto& face : {scene.boxTopMaterial, scene.boxSide1Material, scene.boxSide2Material}) {
         EXPECT_TRUE(face->texture.isNull());
+    }
+}
+
+TEST_F(Playing, AnIdlePlayerIsAskedWhetherTheyAreThereAndLeftOutOfThePuzzleWhenTheyDoNotAnswer) {
+    StartFromLibrary(app);
+    for (int question = 0; question < 2; ++question) {
+        app.Advance(590);
+        EXPECT_FALSE(app.Shows("dialogText")) << question;
+        app.Advance(15);
+        ASSERT_TRUE(app.Shows("dialogText")) << question;
+        EXPECT_EQ(app.Text("dialogText"), Tr("Messages/still_there"));
+        app.Screenshot("still_there");
+        // The first answer makes the next ten minutes count afresh.
+        if (question == 0) app.AnswerDialog();
+    }
+    app.Advance(45);
+    EXPECT_TRUE(Main::instance->IsPuzzleOpen());
+    app.Advance(40);
+    EXPECT_FALSE(Main::instance->IsPuzzleOpen());
+    EXPECT_FALSE(app.Shows("dialogText"));
+    EXPECT_EQ(Main::instance->page, Main::Page::MyPuzzles);
+}
+
+TEST_F(Playing, AReturnFromTheBackgroundAfterHalfAMinuteOrWithoutTheLinkLeavesThePuzzle) {
+    const struct {
+        double away;
+        bool serverStops;
+        bool stays;
+    } cases[] = {{29, false, true}, {31, false, false}, {5, true, false}};
+    for (const auto& [away, serverStops, stays] : cases) {
+        StartFromLibrary(app);
+        Component::PauseAll(true);
+        if (serverStops) {
+            server.Kill();
+            app.WaitUntil([] { return !Network::instance->socketReady; }, "the link to fall");
+        }
+        app.Advance(away);
+        Component::PauseAll(false);
+        app.Settle();
+        EXPECT_EQ(Main::instance->IsPuzzleOpen(), stays) << away;
+        if (stays) LeavePuzzle(app);
     }
 }
