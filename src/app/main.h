@@ -424,10 +424,14 @@ private:
 
     // play/remote_play.cpp
     bool ConcernsOpenBoard(const Json& event) const;
+    void ApplyOrQueue(const Json& event, void (Main::*apply)(const Json&));
     void ApplyMove(const Json& event);
+    void ApplyGroupMove(const Json& event);
+    void ApplySort(const Json& event);
+    void ApplyReservation(const Json& event);
     void ApplySelection(const Json& event);
     void ProcessQueuedEvents();
-    void DiscardQueuedMoves();
+    void DiscardQueuedBoardEvents();
 
     // play/timer.cpp
     void UpdateTimer();

@@ -53,7 +53,7 @@ double Main::BeginJoin(int instanceID) {
     attemptToJoinStartTime = std::nextafter(std::max(Clock::Real(), attemptToJoinStartTime), HUGE_VAL);
     attemptToJoinPuzzleInstanceID = instanceID;
     member_info_list.clear();
-    DiscardQueuedMoves();
+    DiscardQueuedBoardEvents();
     return puzzleJoinToken = attemptToJoinStartTime;
 }
 
@@ -91,6 +91,7 @@ Task Main::RequestHandOver(int instanceID, double token) {
     // A copy, since members may come and go meanwhile.
     for (const UserInfo& member : std::vector(member_info_list)) {
         if (member.id == userID) continue;
+        DiscardQueuedBoardEvents();
         Relay::ToUser(member.id, Relay::Event(RelayedEvent::REQUEST_SAVE_STATE, {{"puzzle_instance_id", instanceID}}));
         co_await WhileAttemptLasts(token, Clock::Real() + SAVE_REQUEST_WAIT, saved);
         if (saved() || Clock::Real() > token + ATTEMPT_JOIN_MAX_WAIT || attemptToJoinStartTime != token) break;

@@ -1,5 +1,5 @@
-// Doing here what the other members do. While a join runs the board is not theirs yet, so their moves and selections
-// wait, and are replayed on top of the state that was handed over.
+// Doing here what the other members do. While a join runs the board is not theirs yet, so what they do to it waits, and
+// is replayed in the order it came on top of the state that was handed over.
 #include "app/main.h"
 #include "engine/core/localization.h"
 #include "engine/core/log.h"
@@ -59,13 +59,22 @@ bool Main::ConcernsOpenBoard(const Json& event) const {
     return SenderOf(event) != userID && puzzleInstance && !IsJoiningPuzzle() && Names(event, puzzleInstance->id);
 }
 
-void Main::MoveEventReceived(const Json& event) {
+// Each of the four events that change the board is applied at once, or kept for the board that is being joined. The
+// sender's board had come to rest from what came before, so this one does too: a sort, a selection or a connection
+// would come out otherwise where pieces are still on their way.
+void Main::ApplyOrQueue(const Json& event, void (Main::*apply)(const Json&)) {
     if (ConcernsOpenBoard(event)) {
-        ApplyMove(event);
+        jigsaw->LandAllFlights();
+        (this->*apply)(event);
     } else if (IsJoiningPuzzle() && SenderOf(event) != userID && Names(event, attemptToJoinPuzzleInstanceID)) {
         queued_events.push_back(event);
     }
 }
+
+void Main::MoveEventReceived(const Json& event) { ApplyOrQueue(event, &Main::ApplyMove); }
+void Main::MoveGroupEventReceived(const Json& event) { ApplyOrQueue(event, &Main::ApplyGroupMove); }
+void Main::SortEventReceived(const Json& event) { ApplyOrQueue(event, &Main::ApplySort); }
+void Main::ReservePieceEventReceived(const Json& event) { ApplyOrQueue(event, &Main::ApplyReservation); }
 
 void Main::ApplyMove(const Json& event) {
     const glm::vec3 position = ReadVector(event, "x", "y", "z");
@@ -97,18 +106,18 @@ void Main::ApplyMove(const Json& event) {
     jigsaw->DuplicateMove(piece, position, angle, velocity, IsSet(event["is_piece"]), result, sender);
 }
 
-void Main::MoveGroupEventReceived(const Json& event) {
+void Main::ApplyGroupMove(const Json& event) {
     const glm::vec3 offset = ReadVector(event, "delta_x", "delta_y", "delta_z");
-    if (!ConcernsOpenBoard(event) || UserIsIgnored(SenderOf(event)) || !IsFinite(offset)) return;
+    if (UserIsIgnored(SenderOf(event)) || !IsFinite(offset)) return;
     jigsaw->MoveGroupByDelta(offset, ReadPieces(event, *jigsaw));
     ShowNotification(Tr("Messages/username_moved_group", {{"username", GetUsername(SenderOf(event))}}));
 }
 
-void Main::SortEventReceived(const Json& event) {
+void Main::ApplySort(const Json& event) {
     const int sender = SenderOf(event);
     const glm::vec3 position = ReadVector(event, "x", "y", "z");
     const glm::vec3 color = ReadVector(event, "r", "g", "b");
-    if (!ConcernsOpenBoard(event) || UserIsIgnored(sender) || !IsFinite(position) || !IsFinite(color)) return;
+    if (UserIsIgnored(sender) || !IsFinite(position) || !IsFinite(color)) return;
     jigsaw->DisplayMarker(position);
 
     const auto selection = userSelectionLists.find(sender);
@@ -122,9 +131,9 @@ void Main::SortEventReceived(const Json& event) {
     ShowNotification(Tr("Messages/username_sorted", {{"username", GetUsername(sender)}}));
 }
 
-void Main::ReservePieceEventReceived(const Json& event) {
+void Main::ApplyReservation(const Json& event) {
     constexpr const char* HANDLER = "ReservePieceEventReceived";
-    if (!ConcernsOpenBoard(event) || UserIsIgnored(SenderOf(event))) return;
+    if (UserIsIgnored(SenderOf(event))) return;
     Piece* piece = FindMovable(HANDLER, event, *jigsaw);
     if (!piece) return;
     if (jigsaw->IsReserved(piece)) return LogRefusal(HANDLER, event, "is already reserved.");
@@ -162,16 +171,28 @@ void Main::ApplySelection(const Json& event) {
 }
 
 void Main::ProcessQueuedEvents() {
+    static const std::map<std::string_view, void (Main::*)(const Json&)> APPLY{
+        {RelayedEvent::MOVE, &Main::ApplyMove},
+        {RelayedEvent::MOVE_GROUP, &Main::ApplyGroupMove},
+        {RelayedEvent::SORT, &Main::ApplySort},
+        {RelayedEvent::RESERVE_PIECE, &Main::ApplyReservation},
+        {RelayedEvent::USER_SELECTION_STATE, &Main::ApplySelection}};
     for (const Json& event : std::exchange(queued_events, {})) {
         const std::string command = event["command"].Utf8();
         Log("About to process queued event: ", command);
-        command == RelayedEvent::MOVE ? ApplyMove(event) : ApplySelection(event);
-        // These moves were made one after another, and each may join what the one before brought there.
+        const auto apply = APPLY.find(command);
+        if (apply == APPLY.end()) continue;
+        // A selection says which instance it is for only now.
+        if (apply->second != &Main::ApplySelection && !Names(event, puzzleInstance->id)) continue;
+        (this->*apply->second)(event);
+        // These were done one after another, and each may join what the one before brought there.
         jigsaw->LandAllFlights();
     }
 }
 
-// A later attempt is handed a state that is newer than these.
-void Main::DiscardQueuedMoves() {
-    std::erase_if(queued_events, [](const Json& event) { return event["command"].Utf8() == RelayedEvent::MOVE; });
+// What a member is asked to save holds all that reached this device before the asking, and a later attempt is handed
+// a state that is newer still. Selections are kept: each replaces the one before it, and none moves anything.
+void Main::DiscardQueuedBoardEvents() {
+    std::erase_if(queued_events,
+                  [](const Json& event) { return event["command"].Utf8() != RelayedEvent::USER_SELECTION_STATE; });
 }

@@ -103,19 +103,23 @@ void VDKJigsaw::RelaySort(SortType type, glm::vec4 color) const {
     if (const Node* anchor = GetMarkerObject()) Main::instance->SortHandler(anchor->Position(), type, color);
 }
 
+// Every board works a sort out from where the pieces lie, and the others land what is on its way before they do.
 void VDKJigsaw::SortEdges(const PieceList* piecesToSort, bool relay) {
+    LandAllFlights();
     if (relay) RelaySort(SortType::EDGES, NO_COLOR);
     SortEdgesToMarker(piecesToSort);
     CloseSortRequest();
 }
 
 void VDKJigsaw::SortByColor(const PieceList* piecesToSort, glm::vec4 color, bool relay) {
+    LandAllFlights();
     if (relay) RelaySort(SortType::COLOR, color);
     SortColorToMarker(piecesToSort, color);
     CloseSortRequest();
 }
 
 void VDKJigsaw::SortBySection(const PieceList* piecesToSort, bool relay) {
+    LandAllFlights();
     if (relay) RelaySort(SortType::SECTION, NO_COLOR);
     SortSectionsToMarker(piecesToSort);
     CloseSortRequest();

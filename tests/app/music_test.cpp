@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/harness/app_harness.h"
+#include "app/harness/playing.h"
 #include "app/harness/scripted_service.h"
 #include "app/settings.h"
 #include "audio/support/icecast.h"
@@ -9,6 +10,7 @@
 #include "engine/core/preferences.h"
 #include "music/radio_page.h"
 #include "music/station_texts.h"
+#include "support/server_process.h"
 
 namespace {
 
@@ -288,4 +290,42 @@ TEST_F(MusicOnAir, StartingAnotherStationCallsOffARestart) {
     app->Advance(5);
     EXPECT_TRUE(app->Shows("station#1/stop"));
     EXPECT_EQ(TimesLogged("Error occured -> Restarting station."), 1);
+}
+
+TEST(MusicUnderTheBoard, PlaysOnBesideThePieceSounds) {
+    Icecast icecast;
+    icecast.Broadcast("low.mp3", LOW_TONE);
+    const QTemporaryDir folder;
+    Settings::Current().stationList = folder.filePath("stations.json");
+    ASSERT_TRUE(
+        WriteFile(Settings::Current().stationList, JsonArray().Add(Station("A", icecast.Url("low.mp3"))).Text()));
+    const ServerProcess server;
+    AppHarness app({.serviceUrl = server.Url(), .dataDirectory = folder.path()});
+    app.WaitUntilOnline();
+    app.OpenFromMenu("Music");
+    app.WaitUntil([&] { return app.Shows("station#0/play"); }, "the station");
+    const Listener listener;
+    app.Click("station#0/play");
+    const auto playsTheTone = [&] { return std::abs(listener.Level(LOW_TONE) - Icecast::TONE_LEVEL) < 0.02; };
+    app.WaitUntil(playsTheTone, "the tone");
+
+    app.Click("back");
+    StartFromLibrary(app);
+    app.WaitUntil(playsTheTone, "the tone under the board");
+    // The loudest the stream alone gets, and then with a piece pressed home.
+    const auto loudest = [&](std::size_t from) {
+        const std::vector<StereoFrame> heard = listener.Heard();
+        float peak = 0;
+        for (std::size_t frame = from; frame < heard.size(); ++frame)
+            peak = std::max(peak, std::abs(heard[frame].left));
+        return peak;
+    };
+    const std::size_t beforeDrop = listener.Heard().size();
+    app.WaitUntil([&] { return listener.Heard().size() > beforeDrop + SAMPLE_RATE; }, "a second of the stream");
+    const float streamAlone = loudest(beforeDrop);
+    const std::size_t atDrop = listener.Heard().size();
+    PlacePieces(app, 1);
+    app.WaitUntil([&] { return loudest(atDrop) > 1.3f * streamAlone; }, "the sound of the placed piece");
+    EXPECT_TRUE(playsTheTone());
+    EXPECT_EQ(Main::instance->page, Main::Page::Puzzle);
 }
