@@ -96,7 +96,7 @@ void JigsawPuzzle::EnforceAdjacentConnections(Piece* piece, Connections wanted, 
 }
 
 bool JigsawPuzzle::RepairConnection(Piece* piece, Piece* neighbor, const char* direction) {
-    InterruptFlightOf(neighbor);
+    LandFlightOf(neighbor);
     if (IsPiecePlaced(piece) && IsPiecePlaced(neighbor)) return false;
     Log("EnforceAdjacentConnections() piece ", piece->Name(), " should be connected in ", direction, " direction to ",
         IsPiecePlaced(neighbor) ? "placed" : "non-placed", " piece ", neighbor->Name(), " but wasn't.");

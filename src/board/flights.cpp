@@ -68,15 +68,11 @@ void JigsawPuzzle::Land(Piece* piece) {
     if (plan.afterDrop) plan.afterDrop();
 }
 
-// Completes the group's flight at once, even one that has not begun, so that the next starts from the same place on
-// every device.
+// Completes the group's flight at once, even one that has not begun, so that what comes next starts from the same
+// place on every device. Whatever takes a piece over, a flight, a reservation or a hold, lands it first: devices that
+// learn of it at different times still agree, since each of them lands the flight where it would have ended.
 void JigsawPuzzle::LandFlightOf(Piece* piece) {
     if (Piece* leader = piece->FlightLeader()) Land(leader);
-}
-
-// For when a player takes hold of the group. If it was still waiting, they found it where it lies.
-void JigsawPuzzle::InterruptFlightOf(Piece* piece) {
-    if (Piece* leader = piece->FlightLeader()) leader->flight->airborne ? Land(leader) : CallOffFlight(leader);
 }
 
 void JigsawPuzzle::CallOffFlight(Piece* piece) {

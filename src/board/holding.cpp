@@ -20,11 +20,15 @@ Piece* JigsawPuzzle::GetPieceAtPosition(glm::vec2 screenPoint) {
 }
 
 bool JigsawPuzzle::AttemptActivatePiece(glm::vec2 screenPoint) {
-    Piece* chosen = GetPieceAtPosition(screenPoint);
+    // The other devices land what the player takes hold of, so it lands here too, and the hold goes to whatever then
+    // lies under the pointer. Each landing ends a flight, so this comes to an end.
+    Piece* chosen = nullptr;
+    while ((chosen = GetPieceAtPosition(screenPoint)) && chosen->FlightLeader()) LandFlightOf(chosen);
     if (!chosen) return false;
     if (!selectedPieces.contains(chosen)) DeselectAllPieces();
-    for (Piece* piece : OnePerGroup(selectedPieces.ToVector())) InterruptFlightOf(piece);
-    InterruptFlightOf(chosen);
+    for (Piece* piece : OnePerGroup(selectedPieces.ToVector())) LandFlightOf(piece);
+    // One of those landings may have placed it.
+    if (!IsInPlay(chosen)) return false;
 
     hold = {.activePiece = chosen,
             .activeIsPiece = IsLoose(chosen),

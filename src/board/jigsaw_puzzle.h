@@ -232,7 +232,6 @@ private:
     void TakeOff(Piece* piece, RunningFlight& flight);
     void Land(Piece* piece);
     void LandFlightOf(Piece* piece);
-    void InterruptFlightOf(Piece* piece);
     void CallOffFlight(Piece* piece);
 
     // saved_state.cpp

@@ -43,10 +43,13 @@ bool JigsawPuzzle::AttemptToSnap(Piece* piece) {
         return true;
     }
     if (!outsideSnapping) return false;
-    // The walk ends with the first join, which is also the first change to the list.
-    return AttemptToConnectToNeighbors(piece) || std::ranges::any_of(piece->Members(), [&](Piece* member) {
-               return member != piece && AttemptToConnectToNeighbors(member);
-           });
+    if (AttemptToConnectToNeighbors(piece)) return true;
+    // The members are tried from the top left, not in the order of the group's list: a list restored from a saved
+    // state, or grown through replays, may hold them in another order on another device. The first join ends it.
+    PieceList members(piece->Members().begin(), piece->Members().end());
+    std::ranges::sort(members, {}, [](const Piece* member) { return std::pair(member->cell.y, member->cell.x); });
+    return std::ranges::any_of(members,
+                               [&](Piece* member) { return member != piece && AttemptToConnectToNeighbors(member); });
 }
 
 bool JigsawPuzzle::CloseEnough(glm::vec3 a, glm::vec3 b) const {

@@ -15,7 +15,7 @@ constexpr double GROUP_MOVE_DELAY = 0.025;
 
 void JigsawPuzzle::ReservePiece(Piece* piece, const QString& holderName, bool withGroup) {
     if (!IsInPlay(piece) || IsReserved(piece)) return;
-    InterruptFlightOf(piece);
+    LandFlightOf(piece);
     if (!IsInPlay(piece) || IsActive(piece)) return;
 
     const auto reserve = [this](Piece* member) {
@@ -55,7 +55,7 @@ void JigsawPuzzle::ExpireReservation() {
 void JigsawPuzzle::DuplicateMove(Piece* piece, glm::vec3 position, float angle, glm::vec3 dropVelocity, bool isPiece,
                                  DropResult result, int creditUserID) {
     if (!IsInPlay(piece) || !IsFinite(position) || !IsFinite(dropVelocity) || !std::isfinite(angle)) return;
-    InterruptFlightOf(piece);
+    LandFlightOf(piece);
     UnreservePiece(piece, true);
     isPiece = isPiece && piece != &scene.boxObject;
     if (isPiece && result.inPlace) EnforceAdjacentConnections(piece, result.connections, NO_USER);
@@ -87,8 +87,8 @@ void JigsawPuzzle::FinishReplayedDrop(Piece* piece, DropResult result, int credi
 void JigsawPuzzle::DuplicateMoveSelected(const PieceList& selection, Piece* heldPiece, glm::vec3 position,
                                          glm::vec3 dropVelocity) {
     if (!IsInPlay(heldPiece) || !IsFinite(position)) return;
-    InterruptFlightOf(heldPiece);
-    for (Piece* piece : GroupsToFly(selection)) InterruptFlightOf(piece);
+    LandFlightOf(heldPiece);
+    for (Piece* piece : GroupsToFly(selection)) LandFlightOf(piece);
     const glm::vec3 offset = position - heldPiece->Position();
     UnreservePiece(heldPiece, true);
     for (Piece* piece : GroupsToFly(selection)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <stdexcept>
 
 #include "board/jigsaw_puzzle.h"
 #include "engine/core/log.h"
@@ -28,6 +29,9 @@ glm::dvec3 ReadPosition(const Json& entry) {
     return glm::dvec3(entry["x"].Decimal(), entry["y"].Decimal(), entry["z"].Decimal()) * double{PUZZLE_WORLD_SCALE};
 }
 
+// A position out of bounds can be mended, but a turn that is no number cannot.
+bool HasTurn(const Json& entry) { return std::isfinite(entry["rot"].Decimal()); }
+
 // Returns whether the position could be taken as it stands.
 bool ReadPose(const Json& entry, Piece& piece) {
     const glm::dvec3 written = ReadPosition(entry);
@@ -36,6 +40,14 @@ bool ReadPose(const Json& entry, Piece& piece) {
     piece.SetLocalPosition(position);
     piece.SetTurn(static_cast<float>(std::fmod(entry["rot"].Decimal(), 360)));
     return position == written;
+}
+
+// Missing is as good as empty, but anything else of the wrong kind means a damaged text.
+bool IsListOrNothing(const Json& value) { return !value.Exists() || value.IsNull() || value.IsArray(); }
+
+bool Refuse(const std::string& fault) {
+    LogException(std::invalid_argument(fault));
+    return false;
 }
 
 JsonArray WriteOtherMembers(const Piece& first) {
@@ -83,8 +95,11 @@ bool JigsawPuzzle::JSONToState(const QString& json) {
     const Json state = Json::Parse(json);
     if (state["width"].Int() != size.x || state["height"].Int() != size.y) return false;
 
+    if (!IsListOrNothing(state["pieces"])) return Refuse("The pieces are not a list");
+
     PieceList listed;
     if (state["box"].Exists() && scene.boxObject.IsActive()) {
+        if (!HasTurn(state["box"])) return Refuse("The box has no turn");
         ReadPose(state["box"], scene.boxObject);
         listed.push_back(&scene.boxObject);
     }
@@ -108,17 +123,19 @@ bool JigsawPuzzle::RestoreListedPieces(const Json& entries, PieceList& listed) {
 
         if (entry["p"].Flag() || entry["placed"].Flag()) {
             RestoreAsPlaced(piece);
-        } else if (IsLoose(piece) && !ReadPose(entry, *piece)) {
-            const glm::dvec3 written = ReadPosition(entry);
-            Log("JSONToState() Moving piece with position ", FormatGeneral(written.x), ',', FormatGeneral(written.y),
-                ',', FormatGeneral(written.z), " into bounds.");
+        } else if (IsLoose(piece)) {
+            if (!HasTurn(entry)) return Refuse("The piece " + piece->Name().toStdString() + " has no turn");
+            if (!ReadPose(entry, *piece)) {
+                const glm::dvec3 written = ReadPosition(entry);
+                Log("JSONToState() Moving piece with position ", FormatGeneral(written.x), ',',
+                    FormatGeneral(written.y), ',', FormatGeneral(written.z), " into bounds.");
+            }
         }
+        if (!IsListOrNothing(entry["connected"]))
+            return Refuse("The group of " + piece->Name().toStdString() + " is not a list");
         for (const Json& name : entry["connected"].Elements()) {
             Piece* member = FindPiece(name.Text());
-            if (!member) {
-                LogException(std::out_of_range("The board has no piece " + name.Utf8()));
-                return false;
-            }
+            if (!member) return Refuse("The board has no piece " + name.Utf8());
             piece->Absorb(*member);
         }
     }

@@ -44,7 +44,9 @@ inline QImage Patchwork() {
 #if __has_feature(address_sanitizer)
 using IgnoreLeaks = __lsan::ScopedDisabler;
 #else
-struct IgnoreLeaks {};
+struct IgnoreLeaks {
+    IgnoreLeaks() {}
+};
 #endif
 
 // Once the driver is unloaded, what it keeps for the life of the process looks like a leak.
