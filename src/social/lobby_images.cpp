@@ -83,6 +83,7 @@ void LobbyImages::Init() {
     ImageEntry::selectedImageEntry = nullptr;
     Main::ClearList(imagesContent);
     if (main.workshop->host == main.userID) {
+        addImageURLInput.SetText({});
         for (const QString& url : main.workshop->image_urls) AddImageEntry(url, false, false);
     }
     UpdateEmptyMessage();

@@ -258,8 +258,10 @@ TEST(LobbyImages, TheHostAddsPicturesByAddressAndUploadAndEveryMemberSeesTheChos
     EXPECT_NEAR(view.content->x(), 0, 1);
     host.Screenshot("lobby_image_upright");
 
-    // Back in the lobby, the rows come from the service's list, with the lobby's picture marked.
+    // Back in the lobby, the rows come from the service's list, with the lobby's picture marked, and an address
+    // typed but never added is gone.
     host.Resize({1280, 720});
+    host.Type("imageAddress", "http://127.0.0.1/typed-but-not-added.png");
     host.Click("back");
     host.AnswerDialog();
     host.WaitForPage(Main::Page::Workshops);
@@ -267,6 +269,7 @@ TEST(LobbyImages, TheHostAddsPicturesByAddressAndUploadAndEveryMemberSeesTheChos
     host.Click("workshopRow/enter");
     host.WaitForPage(Main::Page::Workshop);
     host.WaitUntil([] { return RowsHaveLoaded(2); }, "the thumbnails");
+    EXPECT_EQ(host.Text("imageAddress"), "");
     EXPECT_TRUE(host.Shows("imageRow#1/chosen"));
     EXPECT_FALSE(host.Shows("imageRow#0/chosen"));
     host.WaitUntil([] { return LobbyPictureSize() == QSize(2000, 1000); }, "the lobby's picture");
