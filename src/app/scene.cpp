@@ -5,6 +5,7 @@
 #include "engine/core/files.h"
 #include "engine/core/localization.h"
 #include "engine/core/preferences.h"
+#include "engine/platform/store_review.h"
 
 bool OpenDataDirectory(const QString& path) {
     if (!SetDataDirectory(path) || !OpenLogFile(DataPath("Player.log"))) return false;
@@ -20,6 +21,7 @@ QString Scene::TermTranslator::translate(const char* context, const char* term, 
 
 Scene::Scene() {
     Main::baseUrl = Settings::Current().serviceUrl;
+    StoreReview::storePage = Settings::Current().storeAddress.trimmed();
     QCoreApplication::installTranslator(&translator);
     Localization::onLanguageChanged = [this] {
         engine.setUiLanguage(Localization::Language());

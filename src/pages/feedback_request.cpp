@@ -74,6 +74,7 @@ Task FeedbackRequest::Upload(QString feedback, QString email) {
         }
         reply = co_await Api::Upload("record_feedback", std::move(form));
     }
-    Requestor::ShowMessage(Tr(reply.arrived ? "General/thank_you" : "Messages/cant_connect_please_check"));
+    // Thanks only for what the service took: a refusal is explained like any other.
+    if (reply.SucceededOrExplain({}, Fallback::ErrorCode)) Requestor::ShowMessage(Tr("General/thank_you"));
     Deactivate();
 }

@@ -62,7 +62,11 @@ void StatsPage::Populate() {
         Tr("Stats Page/started_playing") + ": " + FormatDate(static_cast<int>(main->creation_time), *main),
     }));
 
-    if (Clock::Real() - prevUpdateRanksTime >= UPDATE_RANKS_INTERVAL) Main::instance->StartTask(UpdateRanks());
+    if (Clock::Real() - prevUpdateRanksTime >= UPDATE_RANKS_INTERVAL) {
+        // An older fetch still waiting would add its rows after this one's.
+        ranksFetch.Stop();
+        ranksFetch = Main::instance->StartTask(UpdateRanks());
+    }
 }
 
 // It goes on when the page is left, so that the boards are ready when it is shown again.

@@ -85,4 +85,6 @@ private:
     // In the order in which they are filled.
     std::array<Board, 4> Boards() const;
     void ShowMore(int board);
+
+    TaskHandle ranksFetch;
 };

@@ -95,13 +95,21 @@ TEST_F(SendingFeedback, GoesOnceInTwoSecondsAndWithoutALogFileWithoutALog) {
 
 TEST_F(SendingFeedback, ThatFailsSaysSoAndClosesTheFormKeepingItsText) {
     Boot();
-    service.Answer(RECORD_FEEDBACK, {.body = "Not here", .status = 404});
-    OpenForm();
-    app.Advance(2.5);
-    app.Click("feedbackForm/send");
-    EXPECT_EQ(app.AnswerDialog(), "Can't reach the server. Please check your connection and try again.");
-    EXPECT_FALSE(FeedbackRequest::IsActive());
-    ASSERT_EQ(Uploads().size(), 1);
+    const std::pair<ScriptedService::Reply, const char*> failures[] = {
+        {{.body = "Not here", .status = 404}, "Can't reach the server. Please check your connection and try again."},
+        {{.body = R"({"success":"false","message":"user_not_found"})"},
+         "The server refused the request: 'user_not_found'"},
+    };
+    for (const auto& [reply, explanation] : failures) {
+        service.Answer(RECORD_FEEDBACK, reply);
+        OpenForm();
+        app.Advance(2.5);
+        app.Click("feedbackForm/send");
+        EXPECT_EQ(app.AnswerDialog(), explanation);
+        EXPECT_FALSE(FeedbackRequest::IsActive());
+        app.Settle();
+    }
+    ASSERT_EQ(Uploads().size(), 2);
     EXPECT_THAT(Uploads().front().body.toStdString(), HasSubstr("filename=\"log.txt\""));
 
     Main::instance->StartTask(Main::instance->RequestFeedback());

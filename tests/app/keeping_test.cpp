@@ -74,16 +74,5 @@ TEST(KeepingTheBoard, ADamagedFileGivesWayToTheServicesBoardWhichOutlivesAKilled
         damaged.write(damage.content);
         damaged.close();
         EXPECT_EQ(OtherApp(options).Do(CONTINUE_AND_COUNT), 3) << damage.what;
-        std::cerr << OtherApp(options)
-                         .Do([](AppHarness& app) {
-                             ContinueFromMyPuzzles(app);
-                             QString s;
-                             for (const QString& l : CustomLogHandler::logString.split('\n'))
-                                 if (l.contains("load_state") || l.contains("Read result") ||
-                                     l.contains("state file") || l.contains("File Read") || l.contains("Read state"))
-                                     s += l.left(300) + "\n";
-                             return s;
-                         })
-                         .toStdString();
     }
 }

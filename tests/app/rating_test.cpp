@@ -2,6 +2,7 @@
 #include "app/harness/playing.h"
 #include "app/harness/scripted_app.h"
 #include "app/harness/url_catcher.h"
+#include "app/settings.h"
 #include "engine/core/preferences.h"
 #include "engine/platform/store_review.h"
 #include "support/server_process.h"
@@ -128,4 +129,22 @@ TEST(RatingAfterPlay, ComesFiveSecondsAfterAFinishAndNotAgainThatWeek) {
     }
     // The desktop has no such prompt, and so never asks.
     EXPECT_FALSE(store.desktop->CanRequest());
+}
+
+TEST(RatingOnADesktop, LeadsToTheStorePageWhenTheBuildNamesOne) {
+    const QString address = "https://store.example.org/interlock";
+    Settings::Current().storeAddress = address;
+    ScriptedService service;
+    AppHarness app({.serviceUrl = service.Url(), .newcomer = true});
+    Settings::Current().storeAddress.clear();
+    service.AnswerBootstrap({});
+    app.WaitUntilOnline();
+    Preferences::SetInt(PREV_TIME, Main::instance->GetCurrentServerTime() - 8 * DAY);
+    UrlCatcher catcher;
+
+    Main::instance->StartTask(Main::instance->AttemptRequestRatingAfterDelay());
+    app.Advance(5.1);
+    EXPECT_EQ(app.AnswerDialog(), ENJOYING);
+    EXPECT_EQ(app.AnswerDialog(), "Would you like to rate Interlock?");
+    EXPECT_EQ(catcher.opened, QStringList{address});
 }

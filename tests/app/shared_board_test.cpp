@@ -205,3 +205,118 @@ TEST_F(SharedBoard, WhatTheOthersDoDuringAJoinIsDoneOnceAndInItsOrder) {
     EXPECT_TRUE(Board().IsReserved(PieceAt(3)));
     EXPECT_THAT(Main::instance->queued_events, IsEmpty());
 }
+
+// Only a member may have the board saved or finished, only the host removes, and a friend names itself. A number that
+// is not finite moves nothing.
+TEST_F(SharedBoard, HearsEachEventOnlyFromThoseWhoMaySendIt) {
+    BeginJoin();
+    FinishJoin();
+    Main& main = *Main::instance;
+    const auto saves = [&] { return service.RequestsFor("script/save_state.php").size(); };
+    const glm::vec3 dealt = PieceAt(0)->Position();
+    const QString moved = PieceAt(0)->Name();
+    const std::tuple<const char*, int, std::string_view, JsonObject> refused[] = {
+        {"a save asked by a stranger", 99, "request_save_state", {}},
+        {"a finish told by a stranger", 99, "puzzle_finished", {}},
+        {"a removal by a member who is not the host", 20, "user_removed", {}},
+        {"a removal of another by a member who is not the host", 20, "target_user_removed", {{"target_user_id", 30}}},
+        {"a friend who names another", 20, "add_friend", {{"target_user_id", 30}, {"target_username", "Cy"}}},
+    };
+    for (const auto& [what, sender, command, fields] : refused) {
+        const std::size_t before = saves();
+        SendEvent(sender, command, fields);
+        app.Advance(0.5);
+        EXPECT_EQ(saves(), before) << what;
+        EXPECT_FALSE(Board().solved()) << what;
+        EXPECT_EQ(main.page, Main::Page::Puzzle) << what;
+        EXPECT_THAT(main.puzzleInstance->players, Contains(30)) << what;
+        EXPECT_FALSE(main.IsFriend(30)) << what;
+        EXPECT_LT(glm::distance(PieceAt(0)->Position(), dealt), 0.001f) << what;
+    }
+
+    service.SendMessage(R"({"command":"move","sender_user_id":20,"puzzle_instance_id":352,"object":")" +
+                        moved.toUtf8() +
+                        R"(","x":1e999,"y":0,"z":0,"rot":0,"drop_dx":0,"drop_dy":0,"drop_dz":0,"is_piece":1,)"
+                        R"("connected":0,"inPlace":0,"connUp":0,"connRight":0,"connDown":0,"connLeft":0,)"
+                        R"("move_selected":0})");
+    app.Advance(0.5);
+    EXPECT_LT(glm::distance(PieceAt(0)->Position(), dealt), 0.001f) << "A move to no finite place";
+
+    // The same from those who may send it.
+    const std::size_t before = saves();
+    SendEvent(20, "request_save_state", {});
+    app.WaitUntil([&] { return saves() > before; }, "the save for a member");
+    SendEvent(30, "add_friend", {{"target_user_id", 30}, {"target_username", "Cy"}});
+    app.WaitUntil([&] { return main.IsFriend(30); }, "the friend who names itself");
+}
+
+namespace {
+
+// The host alone, in a puzzle that lists nobody else.
+class LoneBoard : public ScriptedApp {
+protected:
+    void SetUp() override {
+        service.Answer("images/1.jpg", {ScriptedService::Png(Qt::darkCyan, {400, 300})});
+        service.Answer("script/load_state.php", {R"({"success":"true"})"});
+        service.Answer("script/save_state.php", {R"({"success":"true"})"});
+        Boot({{"all_puzzles", JsonArray().Add(ScriptedService::Puzzle(1))},
+              {"instances", JsonArray().Add(ScriptedService::Instance(INSTANCE, 1))}});
+    }
+};
+
+}  // namespace
+
+// Otherwise one who joins later finds nobody in the game, and the two play boards of their own.
+TEST_F(LoneBoard, OneWhoPlayedOnWithoutTheLinkGoesBackIntoTheGameWhenItReturns) {
+    const QByteArray joinGame = R"({"command":"join_game","game_id":"352",})";
+    Main::instance->JoinPuzzle(INSTANCE, false);
+    app.WaitUntil([&] { return service.Commands().contains(joinGame); }, "the join");
+    service.SendMessage(R"({"command":"members","members":[{"id":17,"username":"Ada"}]})");
+    app.WaitForPage(Main::Page::Puzzle);
+
+    const int links = service.numLinks;
+    service.CloseLink();
+    app.WaitUntil([&] { return service.numLinks > links && service.Commands().contains(joinGame); },
+                  "the join on the new link");
+    EXPECT_EQ(Main::instance->page, Main::Page::Puzzle);
+    EXPECT_EQ(service.Commands().count(joinGame), 1);
+}
+
+// Here the picture cannot be had. The game is left, so that no microphone stays open in a puzzle never entered.
+TEST_F(SharedBoard, AJoinThatEntersNothingLeavesTheGameAndSavesNothing) {
+    service.Answer("images/1.jpg", {"", 404});
+    BeginJoin();
+    EXPECT_FALSE(Main::instance->ShouldBeConnectedToVoiceChannel().isEmpty());
+    SendEvent(20, "save_state_complete", {});
+    app.WaitUntil([&] { return service.Commands().contains(R"({"command":"exit_game",})"); }, "the exit");
+    app.Settle();
+    const Main& main = *Main::instance;
+    EXPECT_EQ(main.puzzleInstance, nullptr);
+    EXPECT_EQ(main.attemptToJoinPuzzleInstanceID, Main::NO_INSTANCE);
+    EXPECT_TRUE(main.ShouldBeConnectedToVoiceChannel().isEmpty());
+    EXPECT_NE(main.page, Main::Page::Puzzle);
+    EXPECT_NE(main.page, Main::Page::Loading);
+    EXPECT_THAT(service.RequestsFor("script/save_state.php"), IsEmpty());
+}
+
+// The service's record of the instance may come without a board; the device's own board stands then.
+TEST_F(SharedBoard, ARecordWithoutABoardLeavesTheDevicesOwn) {
+    BeginJoin();
+    FinishJoin();
+    const glm::vec3 moved = PieceAt(0)->Position() + glm::vec3(0.25, 0.125, 0);
+    PieceAt(0)->SetPosition(moved);
+    Main::instance->SavePuzzleState(false);
+    Main::instance->ExitPuzzle();
+    app.Settle();
+
+    service.Answer("script/load_state.php",
+                   {QByteArray::fromStdString(JsonObject{
+                       {"success", "true"},
+                       {"puzzle_instance_info",
+                        ScriptedService::Instance(INSTANCE, 1, {{"players", "17,20,30"}, {"num_moves_made", 4}})}}
+                                                  .Text())});
+    BeginJoin();
+    FinishJoin();
+    EXPECT_LT(glm::distance(PieceAt(0)->Position(), moved), 0.001f);
+    EXPECT_EQ(Main::instance->puzzleInstance->num_moves_made, 4);
+}

@@ -154,3 +154,18 @@ TEST_F(Leaderboards, AreFetchedAtMostEveryTwoMinutesUnlessTheFetchFailed) {
     // The board without an array keeps its rows, and the empty ones show no control.
     EXPECT_FALSE(app.Shows("statsPage/connectionsMonthly/more"));
 }
+
+TEST_F(Leaderboards, ANewerFetchEndsAnOlderOneThatStillWaits) {
+    Boot();
+    service.Answer(RANKS, {.body = QByteArray::fromStdString(JsonObject{{"num_pieces_connected", Ranks(11)}}.Text()),
+                           .held = true});
+    Open();
+    app.OpenFromMenu("Library");
+    Open();
+    app.WaitUntil([&] { return Fetches() == 2; }, "the second fetch");
+    service.Release();
+    app.WaitUntil([&] { return !RowsOf(app, BOARDS[1]).isEmpty(); }, "the rows");
+    app.Advance(1);
+    EXPECT_EQ(RowsOf(app, BOARDS[1]).size(), 10);
+    EXPECT_TRUE(app.Shows("statsPage/connectionsAllTime/more"));
+}
