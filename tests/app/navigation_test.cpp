@@ -68,3 +68,25 @@ TEST_F(Navigating, ACutOutPushesThePagesDown) {
     main.NavigateToPage(Page::Loading, false);
     EXPECT_FALSE(app.Shows("cutoutCover"));
 }
+
+TEST(NavigationStack, GoesBackToAPageButNeverClosesAPuzzleThatWay) {
+    using enum Page;
+    struct Case {
+        std::vector<Page> before;
+        Page opened;
+        std::vector<Page> after;
+    };
+    const Case cases[] = {
+        {{Library, Settings}, LogIn, {Library, Settings, LogIn}},
+        {{Library, Settings, LogIn}, Library, {Library}},
+        {{Library, Start, Puzzle}, Library, {Start, Puzzle, Library}},
+        {{Library, Start, Puzzle, Friends}, Puzzle, {Library, Start, Puzzle}},
+        {{Library, Start}, Loading, {Library, Start}},
+    };
+    for (const Case& row : cases) {
+        Navigation navigation;
+        navigation.navigationStack = row.before;
+        navigation.PutOnTopOfStack(row.opened);
+        EXPECT_EQ(navigation.navigationStack, row.after) << static_cast<int>(row.opened);
+    }
+}
