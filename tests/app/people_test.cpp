@@ -385,6 +385,26 @@ TEST(People, ChatMuteIgnoreAndRemoval) {
     WaitForMembers(host, 1);
     OpenFriendsPage(host);
     EXPECT_EQ(Listed(host, "playing"), QStringList{hostName});
+
+    // What the service says to a code that names no puzzle, and to one whose host removed the user.
+    const std::pair<QString, const char*> refusals[] = {
+        {"zzzz9999", "Messages/no_puzzle_with_join_code"},
+        {code.toUpper(), "Messages/blocked_by_host"},
+    };
+    for (const auto& [tried, term] : refusals) {
+        EXPECT_EQ(guest.Do(
+                      [](AppHarness& app, QString tried) {
+                          if (Main::instance->page != Main::Page::Join) app.OpenFromMenu("Join");
+                          app.Type("joinPage/code", tried);
+                          app.Click("joinPage/codeButton");
+                          const QString told = app.AnswerDialog();
+                          if (Main::instance->page != Main::Page::Join) throw std::runtime_error("Left the page");
+                          return told;
+                      },
+                      tried),
+                  Tr(term))
+            << tried.toStdString();
+    }
 }
 
 TEST(People, OpenPuzzlesAreListedWithTheirPlayersAndJoinedByTheirRow) {
