@@ -9,6 +9,7 @@
 #include "app/harness/playing.h"
 #include "engine/core/localization.h"
 #include "engine/world/screen.h"
+#include "net/handle_input_events.h"
 #include "net/relay.h"
 #include "social/chat_panel.h"
 #include "support/raw_player.h"
@@ -133,6 +134,27 @@ TEST(People, AreInvitedByNameByFriendRowAndByMailAndEveryListFollows) {
     host.Press(Qt::Key_Return);
     EXPECT_EQ(host.AnswerDialog(), Tr("Messages/username_invited", {{"username", thirdName}}));
     guest.Do([](AppHarness& app, QString name) { WaitUntilListed(app, "invited", {name}); }, thirdName);
+    // Only the host announces an invitation, and once is enough; only the host or the invited user ends it.
+    EXPECT_EQ(guest.Do(
+                  [](AppHarness& app, QString name) {
+                      const PuzzleInstanceInfo& puzzle = *Main::instance->puzzleInstance;
+                      const int invitedID = puzzle.invited.front();
+                      const auto receive = [&](std::string_view command, int senderID, int targetID) {
+                          const JsonObject event{{"command", command},
+                                                 {"sender_user_id", senderID},
+                                                 {"puzzle_instance_id", puzzle.id},
+                                                 {"target_user_id", targetID},
+                                                 {"target_username", name}};
+                          HandleInputEvents::Dispatch(QByteArray::fromStdString(event.Text()));
+                      };
+                      receive(RelayedEvent::TARGET_INVITATION_SENT, Main::instance->userID, invitedID + 1000);
+                      receive(RelayedEvent::TARGET_INVITATION_SENT, puzzle.host, invitedID);
+                      receive(RelayedEvent::TARGET_INVITATION_CANCELLED, Main::instance->userID, invitedID);
+                      app.Settle();
+                      return Listed(app, "invited");
+                  },
+                  thirdName),
+              QStringList{thirdName});
     EXPECT_EQ(third.Do(
                   [](AppHarness& app, QString hostName) {
                       FollowInvitation(app, hostName);
