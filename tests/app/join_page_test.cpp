@@ -115,3 +115,14 @@ TEST_F(OthersPuzzles, OpenOnesAreListedWithTheirCountsAndRefreshedWhileShown) {
     app.WaitFor("empty");
     EXPECT_THAT(Ids(), ElementsAre());
 }
+
+TEST_F(OthersPuzzles, BackFromOpenOnesGoesHomeWhenNoBrowsingPageOpenedThem) {
+    Answer("script/get_open_puzzles.php", {{"open_puzzles", JsonArray()}});
+    service.Answer("ranks.json", {"[]"});
+    Open("Stats");
+    app.OpenFromMenu("OpenPuzzles");
+    app.WaitFor("openPuzzlesPage/empty");
+    app.Click("openPuzzlesPage/back");
+    app.Settle();
+    EXPECT_EQ(Main::instance->page, Main::Page::Library) << "Home, while no puzzle is in progress";
+}

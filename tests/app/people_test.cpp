@@ -9,6 +9,7 @@
 #include "app/harness/playing.h"
 #include "engine/core/localization.h"
 #include "engine/world/screen.h"
+#include "net/handle_input_events.h"
 #include "net/relay.h"
 #include "social/chat_panel.h"
 #include "support/raw_player.h"
@@ -133,6 +134,27 @@ TEST(People, AreInvitedByNameByFriendRowAndByMailAndEveryListFollows) {
     host.Press(Qt::Key_Return);
     EXPECT_EQ(host.AnswerDialog(), Tr("Messages/username_invited", {{"username", thirdName}}));
     guest.Do([](AppHarness& app, QString name) { WaitUntilListed(app, "invited", {name}); }, thirdName);
+    // Only the host announces an invitation, and once is enough; only the host or the invited user ends it.
+    EXPECT_EQ(guest.Do(
+                  [](AppHarness& app, QString name) {
+                      const PuzzleInstanceInfo& puzzle = *Main::instance->puzzleInstance;
+                      const int invitedID = puzzle.invited.front();
+                      const auto receive = [&](std::string_view command, int senderID, int targetID) {
+                          const JsonObject event{{"command", command},
+                                                 {"sender_user_id", senderID},
+                                                 {"puzzle_instance_id", puzzle.id},
+                                                 {"target_user_id", targetID},
+                                                 {"target_username", name}};
+                          HandleInputEvents::Dispatch(QByteArray::fromStdString(event.Text()));
+                      };
+                      receive(RelayedEvent::TARGET_INVITATION_SENT, Main::instance->userID, invitedID + 1000);
+                      receive(RelayedEvent::TARGET_INVITATION_SENT, puzzle.host, invitedID);
+                      receive(RelayedEvent::TARGET_INVITATION_CANCELLED, Main::instance->userID, invitedID);
+                      app.Settle();
+                      return Listed(app, "invited");
+                  },
+                  thirdName),
+              QStringList{thirdName});
     EXPECT_EQ(third.Do(
                   [](AppHarness& app, QString hostName) {
                       FollowInvitation(app, hostName);
@@ -385,6 +407,26 @@ TEST(People, ChatMuteIgnoreAndRemoval) {
     WaitForMembers(host, 1);
     OpenFriendsPage(host);
     EXPECT_EQ(Listed(host, "playing"), QStringList{hostName});
+
+    // What the service says to a code that names no puzzle, and to one whose host removed the user.
+    const std::pair<QString, const char*> refusals[] = {
+        {"zzzz9999", "Messages/no_puzzle_with_join_code"},
+        {code.toUpper(), "Messages/blocked_by_host"},
+    };
+    for (const auto& [tried, term] : refusals) {
+        EXPECT_EQ(guest.Do(
+                      [](AppHarness& app, QString tried) {
+                          if (Main::instance->page != Main::Page::Join) app.OpenFromMenu("Join");
+                          app.Type("joinPage/code", tried);
+                          app.Click("joinPage/codeButton");
+                          const QString told = app.AnswerDialog();
+                          if (Main::instance->page != Main::Page::Join) throw std::runtime_error("Left the page");
+                          return told;
+                      },
+                      tried),
+                  Tr(term))
+            << tried.toStdString();
+    }
 }
 
 TEST(People, OpenPuzzlesAreListedWithTheirPlayersAndJoinedByTheirRow) {

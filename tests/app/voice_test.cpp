@@ -117,6 +117,11 @@ TEST(Voice, ReturnsAfterAPauseAndAfterTheServersRestart) {
     Component::PauseAll(false);
     AwaitTone(app);
 
+    // A channel whose sound has dropped is left and joined again by the check once a second.
+    Main::instance->voiceChannelSession->Disconnect();
+    EXPECT_FALSE(InChannel());
+    AwaitTone(app);
+
     server.Kill();
     server.Start();
     const auto rejoin = [](AppHarness& app) {
