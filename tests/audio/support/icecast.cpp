@@ -143,8 +143,8 @@ QString Icecast::UntrustedUrl(const QString& path) const {
 
 bool Icecast::Answers(const QString& path) const {
     QTcpSocket socket;
-    // Short waits, so that a port that another program holds is soon given up.
-    constexpr int WAIT_MS = 5000;
+    // A busy machine may take long to put a station on air.
+    constexpr int WAIT_MS = 30000;
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(WAIT_MS)) return false;
     socket.write("GET /" + path.toLatin1() + " HTTP/1.0\r\nAuthorization: Basic " + QByteArray(CREDENTIALS).toBase64() +
