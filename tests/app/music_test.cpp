@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "app/harness/app_harness.h"
 #include "app/harness/playing.h"
 #include "app/harness/scripted_service.h"
@@ -274,6 +276,25 @@ TEST_F(MusicOnAir, AnAddressThatCannotBePlayedLeavesItsRowStopped) {
     }
     EXPECT_EQ(TimesLogged("Restarting"), 0);
     EXPECT_EQ(Preferences::GetString("radio_saved_station"), "");
+}
+
+TEST_F(MusicOnAir, AFrozenServerEndsInTheStoppedRowWithoutHoldingUpAFrame) {
+    icecast.Freeze();
+    app->Click("station#0/play");
+    QElapsedTimer frame;
+    qint64 longestFrameMs = 0;
+    app->WaitUntil(
+        [&] {
+            if (frame.isValid()) longestFrameMs = std::max(longestFrameMs, frame.restart());
+            frame.start();
+            return TimesLogged("Could not start the station 'A'!") == 1;
+        },
+        "the station to give up");
+    icecast.Thaw();
+    EXPECT_FALSE(app->Shows("station/stop"));
+    EXPECT_EQ(app->Text("station#0/elapsed"), "");
+    // A frame here is a step and a short sleep of the harness; one that waited for the server would take seconds.
+    EXPECT_LT(longestFrameMs, 1000);
 }
 
 TEST_F(MusicOnAir, ABrokenStreamIsRestartedTwice) {
