@@ -1,12 +1,10 @@
-// The board's own work, at four sizes up to 2000 pieces: the kinds of frame that play brings, and what a frame may be
-// asked to do once. Beside each time is its growth from the size before, as the power of the number of pieces that
-// it follows: about 1 for work done once per piece, 2 for work done per pair of pieces, below 1 where a fixed cost
-// still weighs. Half of each board is one group, so that the work per member of a group shows too. The sizes take
-// turns over several rounds, and each figure is the median of its rounds, so that other load on the machine weighs
-// on every size alike.
-#include <QElapsedTimer>
+// The board's own work at 500 and 2000 pieces: mean CPU milliseconds of a frame, or of a call, for each kind of work
+// that play brings. Half of each board is one group, so that the work per member of a group shows too. The sizes take
+// turns over several rounds and every frame of every round counts towards its mean, so that other load on the
+// machine weighs on both sizes alike; CPU time rather than wall time keeps most of that load out. Work that grows
+// linearly costs four times as much at 2000 as at 500.
 #include <algorithm>
-#include <cmath>
+#include <ctime>
 
 #include "scene.h"
 #include "support/simulated_player.h"
@@ -15,108 +13,71 @@
 
 namespace {
 
-constexpr glm::ivec2 SIZES[] = {{15, 12}, {25, 20}, {35, 28}, {50, 40}};
-constexpr int ROUNDS = 5;
+constexpr glm::ivec2 SIZES[] = {{25, 20}, {50, 40}};
+constexpr int ROUNDS = 10;
 constexpr int FRAMES = 40;
-constexpr int REPEATS = 9;
-constexpr int JOINS = 9;
+constexpr int SORTING_FRAMES = 400;        // At most; the sorting ends sooner when every flight has landed.
 constexpr glm::vec2 GROUP_SHIFT{0, 1.2f};  // Beyond the mat, where the group is out of the way.
 constexpr float FALL_HEIGHT = 0.5f;
 constexpr glm::vec2 DRAG_STEP{3, 2};  // Pixels a frame.
 
-using Figures = std::map<std::string, double>;  // Microseconds, by name.
+// The order of the figures in the output.
+constexpr const char* FIGURES[] = {"settle", "drag_half", "sort_sections", "select_all",
+                                   "finish", "set_up",    "save",          "restore"};
 
-double Median(std::vector<double> values) {
-    std::ranges::sort(values);
-    return values.at(values.size() / 2);
+// Total CPU time and the number of frames or calls it covers.
+struct Tally {
+    double milliseconds = 0;
+    int count = 0;
+};
+
+using Tallies = std::map<std::string, Tally>;
+
+double CpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 template <typename Work>
-double Microseconds(Work&& work) {
-    QElapsedTimer timer;
-    timer.start();
+void Count(Tally& tally, Work&& work) {
+    const double start = CpuMilliseconds();
     work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e3;
+    tally.milliseconds += CpuMilliseconds() - start;
+    ++tally.count;
 }
-
-template <typename Work>
-double MedianMicroseconds(int count, Work&& work) {
-    std::vector<double> times;
-    for (int i = 0; i < count; ++i) times.push_back(Microseconds(work));
-    return Median(times);
-}
-
-double FrameMicroseconds(int count) { return MedianMicroseconds(count, RunFrame); }
 
 void Require(bool condition, const char* what) {
     if (!condition) throw std::runtime_error(what);
 }
 
-void Settle(const TestBoard& board) { Require(board.Settle(), "The board does not come to rest"); }
-
-// Lays out the upper half of the board as one group, shifted off the mat, then joins a few pieces of the next row to
-// it one by one, as another player's drops would.
-void MeasureGroups(TestBoard& board, Figures& figures) {
-    const glm::ivec2 size = board.size;
-    board.JoinRemotely({1, 1}, {size.x, size.y / 2}, GROUP_SHIFT);
-    Settle(board);
-    Require(board.PieceAt({1, 1})->Members().size() == static_cast<size_t>(size.x * (size.y / 2)),
-            "The half board did not join");
-
-    std::vector<double> joins;
-    for (int x = 1; x <= JOINS; ++x) {
-        Piece* piece = board.PieceAt({x, size.y / 2 + 1});
-        piece->SetTurn(0);
-        piece->SetPosition(piece->slot + glm::vec3(GROUP_SHIFT, 0.1f));
-        joins.push_back(
-            Microseconds([&] { board.DuplicateMove(piece, piece->Position(), 0, {}, true, {.connected = true}, 1); }));
-        Require(piece->IsJoinedTo(board.PieceAt({1, 1})), "A piece did not join the group");
+// Every frame until the board is at rest counts; returns the number of frames.
+int Settle(const TestBoard& board, Tally* tally = nullptr) {
+    int frames = 0;
+    for (; frames < 180 * 40 && !board.IsAtRest(); ++frames) {
+        if (tally) {
+            Count(*tally, RunFrame);
+        } else {
+            RunFrame();
+        }
     }
-    figures["join_to_the_group"] = Median(joins);
-    Settle(board);
-    figures["frame_at_rest"] = FrameMicroseconds(FRAMES);
-    figures["connection_count"] = MedianMicroseconds(REPEATS, [&] { board.CountConnections(); });
-    figures["state_writing"] = MedianMicroseconds(REPEATS, [&] { board.StateToJSON(); });
+    Require(board.IsAtRest(), "The board does not come to rest");
+    return frames;
 }
 
-// The local player picks the group up by the mouse, drags it a while, and lets go.
-void MeasureInput(TestBoard& board, Figures& figures) {
-    SimulatedPlayer player(board, RunFrame);
-    player.ZoomOutToSeeAll();
-    const Piece* grip = board.PieceAt({board.size.x / 2, board.size.y / 2});
-    glm::vec2 pointer = player.OnScreen(grip);
-    Require(grip->IsJoinedTo(player.TopmostAt(grip)), "The group is covered");
-
-    Input::FeedMouseMove(pointer);
-    Input::FeedMouseButton(MouseButton::Left, true);
-    figures["frame_picking_up_the_group"] = FrameMicroseconds(1);
-    Require(board.IsActive(board.PieceAt({1, 1})), "The group was not picked up");
-    std::vector<double> frames;
-    for (int frame = 0; frame < FRAMES; ++frame) {
-        pointer += DRAG_STEP;
-        Input::FeedMouseMove(pointer);
-        frames.push_back(FrameMicroseconds(1));
-    }
-    figures["frame_dragging_the_group"] = Median(frames);
-    Input::FeedMouseButton(MouseButton::Left, false);
-    figures["frame_dropping_the_group"] = FrameMicroseconds(1);
-    figures["frame_while_the_group_slides"] = FrameMicroseconds(FRAMES / 4);
-    Settle(board);
+void SetUp(TestBoard& board, glm::ivec2 size, const QImage& picture, Tally& tally) {
+    const glm::vec2 aspect = glm::vec2(size) / static_cast<float>(std::max(size.x, size.y));
+    Count(tally, [&] { board.InitializePuzzle(picture, size, {aspect, 0.05f}, 352); });
 }
 
-// Gathers every loose piece around the marker, which flies them one after another.
-void MeasureSorting(TestBoard& board, Figures& figures) {
-    board.DisplayMarker({0, 0, TABLE_LEVEL});
-    figures["sorting_request"] = Microseconds([&] { board.SortSectionsToMarker(nullptr); });
-    figures["frame_while_sorting"] = FrameMicroseconds(FRAMES);
-    board.LandAllFlights();
-    Settle(board);
-}
-
-// A fresh board restores a state in which every piece hangs in the air, and they all fall at once.
-void MeasureFalling(glm::ivec2 size, Figures& figures) {
+// The local player picks the group of half the pieces up by the mouse, drags it a while, and lets go.
+// Every piece of a fresh board hangs in the air, and they all fall at once and come to rest: the most that settling
+// asks of a frame. A board as it is set up lies nearly still, and its few frames would say little.
+void Settle(glm::ivec2 size, const QImage& picture, Tally& tally) {
     TestBoard board;
-    board.SetUp(size);
+    Tally setUp;
+    SetUp(board, size, picture, setUp);
+    Settle(board);
     JsonArray entries;
     for (const Piece* piece : board.Pieces()) {
         const glm::vec3 raised = (piece->Position() + glm::vec3(0, 0, FALL_HEIGHT)) / PUZZLE_WORLD_SCALE;
@@ -127,58 +88,121 @@ void MeasureFalling(glm::ivec2 size, Figures& figures) {
                                {"rot", FormatGeneral(piece->Turn())}});
     }
     const JsonObject state{{"width", size.x}, {"height", size.y}, {"pieces", entries}};
-    const QString text = QString::fromStdString(state.Text());
-    bool restored = false;
-    figures["state_reading"] = Microseconds([&] { restored = board.JSONToState(text); });
-    Require(restored, "The state was refused");
-    figures["frame_while_every_piece_falls"] = FrameMicroseconds(FRAMES / 4);
-    Settle(board);
+    Require(board.JSONToState(QString::fromStdString(state.Text())), "The raised state was refused");
+    Settle(board, &tally);
 }
 
-Figures Measure(glm::ivec2 size) {
-    Figures figures;
+void DragHalf(TestBoard& board, SimulatedPlayer& player, Tally& tally) {
+    const Piece* grip = board.PieceAt({board.size.x / 2, board.size.y / 2});
+    glm::vec2 pointer = player.OnScreen(grip);
+    Require(grip->IsJoinedTo(player.TopmostAt(grip)), "The group is covered");
+
+    Input::FeedMouseMove(pointer);
+    Input::FeedMouseButton(MouseButton::Left, true);
+    Count(tally, RunFrame);
+    Require(board.IsActive(board.PieceAt({1, 1})), "The group was not picked up");
+    for (int frame = 0; frame < FRAMES; ++frame) {
+        pointer += DRAG_STEP;
+        Input::FeedMouseMove(pointer);
+        Count(tally, RunFrame);
+    }
+    Input::FeedMouseButton(MouseButton::Left, false);
+    Count(tally, RunFrame);
+    Settle(board, &tally);
+}
+
+// In select mode, a box grows from one corner of the view to the other over every piece on the table.
+void SelectAll(TestBoard& board, Tally& tally) {
+    const glm::vec2 screen = board.scene.world.camera.screenSize;
+    const glm::vec2 first{1, 1};
+    board.selectMode = true;
+    Input::FeedMouseMove(first);
+    Input::FeedMouseButton(MouseButton::Left, true);
+    Count(tally, RunFrame);
+    for (int frame = 1; frame <= FRAMES; ++frame) {
+        Input::FeedMouseMove(first + (screen - 2.0f * first) * (static_cast<float>(frame) / FRAMES));
+        Count(tally, RunFrame);
+    }
+    Input::FeedMouseButton(MouseButton::Left, false);
+    Count(tally, RunFrame);
+    const auto loose = std::ranges::count_if(board.Pieces(), [&](const Piece* piece) { return board.IsLoose(piece); });
+    Require(static_cast<long>(board.SelectedPieces().size()) == loose, "The box did not select every piece");
+    board.DeselectAllPieces();
+    board.selectMode = false;
+}
+
+// Gathers every loose piece around the marker, which flies them one after another; the request falls in the first
+// frame.
+void SortSections(TestBoard& board, Tally& tally) {
+    board.DisplayMarker({0, 0, TABLE_LEVEL});
+    Count(tally, [&] {
+        board.SortSectionsToMarker(nullptr);
+        RunFrame();
+    });
+    for (int frame = 1; frame < SORTING_FRAMES && !board.IsAtRest(); ++frame) Count(tally, RunFrame);
+    board.LandAllFlights();
+    Settle(board);
+    board.HideMarker();
+}
+
+void Measure(glm::ivec2 size, Tallies& tallies) {
+    const QImage picture = TestBoard::Picture(size);
     TestBoard board;
     // The most that a frame does: with depth of field, the focus follows what lies in the middle of the view.
     board.MaximumQuality();
-    board.SetUp(size);
+    SetUp(board, size, picture, tallies["set_up"]);
     Settle(board);
-    MeasureGroups(board, figures);
-    MeasureInput(board, figures);
-    MeasureSorting(board, figures);
-    MeasureFalling(size, figures);
-    return figures;
+
+    board.JoinRemotely({1, 1}, {size.x, size.y / 2}, GROUP_SHIFT);
+    Settle(board);
+    Require(board.PieceAt({1, 1})->Members().size() == static_cast<size_t>(size.x * (size.y / 2)),
+            "The half board did not join");
+    SimulatedPlayer player(board, RunFrame);
+    player.ZoomOutToSeeAll();
+    DragHalf(board, player, tallies["drag_half"]);
+    SelectAll(board, tallies["select_all"]);
+    SortSections(board, tallies["sort_sections"]);
+
+    QString state;
+    Count(tallies["save"], [&] { state = board.StateToJSON(); });
+    TestBoard restored;
+    SetUp(restored, size, picture, tallies["set_up"]);
+    Settle(restored);
+    bool accepted = false;
+    Count(tallies["restore"], [&] { accepted = restored.JSONToState(state); });
+    Require(accepted, "The state was refused");
+
+    // The frame in which the rest of the board, the huge group among it, goes into place.
+    Count(tallies["finish"], [&] {
+        board.CompletePuzzle();
+        RunFrame();
+    });
+    Require(board.PiecesPlaced() == board.PieceCount(), "The board was not finished");
+
+    Settle(size, picture, tallies["settle"]);
 }
 
 JsonObject Run() {
-    std::map<int, std::map<std::string, std::vector<double>>> rounds;  // By number of pieces.
+    // A first round, not counted, makes what is made once per process: the shapes, and the caches.
+    Tallies warmUp;
+    for (const glm::ivec2 size : SIZES) Measure(size, warmUp);
+    std::map<int, Tallies> tallies;  // By number of pieces.
     for (int round = 0; round < ROUNDS; ++round) {
-        for (const glm::ivec2 size : SIZES) {
-            for (const auto& [name, microseconds] : Measure(size))
-                rounds[size.x * size.y][name].push_back(microseconds);
-        }
+        for (const glm::ivec2 size : SIZES) Measure(size, tallies[size.x * size.y]);
     }
 
     JsonObject result;
-    std::pair<std::string, double> steepest{"", -1};
-    std::optional<std::pair<int, Figures>> before;  // The number of pieces, and the figures.
-    for (const glm::ivec2 size : SIZES) {
-        const int pieces = size.x * size.y;
-        Figures figures;
-        for (const auto& [name, times] : rounds[pieces]) figures[name] = Median(times);
-        JsonObject row{{"pieces", pieces}};
-        for (const auto& [name, microseconds] : figures) {
-            row.Add(name + "_us", microseconds);
-            if (!before) continue;
-            const double growth = std::log(microseconds / before->second.at(name)) /
-                                  std::log(static_cast<double>(pieces) / before->first);
-            row.Add(name + "_growth", growth);
-            if (size == SIZES[std::size(SIZES) - 1] && growth > steepest.second) steepest = {name, growth};
+    for (const char* figure : FIGURES) {
+        JsonObject row;
+        for (const glm::ivec2 size : SIZES) {
+            const int pieces = size.x * size.y;
+            const Tally& tally = tallies[pieces][figure];
+            Require(tally.count > 0, "A figure was never measured");
+            row.Add(std::to_string(pieces), tally.milliseconds / tally.count);
         }
-        result.Add(std::to_string(size.x) + "x" + std::to_string(size.y), row);
-        before.emplace(pieces, std::move(figures));
+        result.Add(figure, row);
     }
-    return result.Add("steepest_growth_to_the_largest",
-                      JsonObject{{"figure", steepest.first}, {"growth", steepest.second}});
+    return result;
 }
 
 const BenchScene SCENE("board", Run);

@@ -90,4 +90,44 @@ TEST_F(Solving, FinishingPlacesEveryPieceWhateverItWasDoing) {
     EXPECT_TRUE(board.nameTags.empty());
 }
 
+// A board set up again ends what the one before was doing, and its pieces that the new one does not use stay out of
+// every operation, even when another device or an old state still names them.
+TEST_F(Solving, SettingUpAgainEndsThePlayBeforeAndRetiresTheUnusedPieces) {
+    Start({6, 5});
+    board.JoinRemotely({5, 5}, {6, 5}, {-0.5f, -0.3f});
+    ASSERT_TRUE(board.Settle());
+    Piece* retired = board.PieceAt({6, 5});
+    Piece* reserved = board.PieceAt({1, 1});
+    Piece* flying = board.PieceAt({2, 2});
+    board.ReservePiece(reserved, "Ada", true);
+    board.SendPiece(flying, {.offset{0.5f, 0.5f, 0}, .delay = 1});
+    board.DisplayMarker({0, 0, TABLE_LEVEL});
+    ASSERT_TRUE(board.IsReserved(reserved) && flying->flight && board.GetMarkerObject());
+
+    board.SetUp({4, 3});
+    for (Piece* piece : board.Pieces()) {
+        EXPECT_FALSE(board.IsReserved(piece) || piece->flight) << piece->Name().toStdString();
+    }
+    EXPECT_FALSE(board.IsReserved(reserved) || flying->flight);
+    EXPECT_EQ(board.GetMarkerObject(), nullptr);
+    EXPECT_TRUE(board.nameTags.empty());
+    ASSERT_TRUE(board.Settle());
+
+    const glm::vec3 before = retired->Position();
+    board.DuplicateMove(retired, {0.1f, 0.1f, 0.1f}, 0, {}, true, {}, 9);
+    board.ReservePiece(retired, "Ada", true);
+    board.SendPiece(retired, {.offset{0.5f, 0.5f, 0}});
+    board.PlacePieceAndConnected(retired, false, true);
+    EXPECT_TRUE(board.Settle());
+    EXPECT_EQ(retired->Position(), before);
+    EXPECT_FALSE(board.IsLoose(retired) || board.IsPiecePlaced(retired) || board.IsReserved(retired));
+    EXPECT_EQ(board.PiecesPlaced(), 0);
+
+    // Of the right size, so that only the name can refuse it.
+    const QString naming =
+        QString(R"({"width":4,"height":3,"pieces":[{"name":"%1","x":"0.1","y":"0.1","z":"0.1","rot":"0"}]})");
+    EXPECT_FALSE(board.JSONToState(naming.arg(retired->Name())));
+    EXPECT_FALSE(board.IsLoose(retired) || board.IsPiecePlaced(retired));
+}
+
 }  // namespace
