@@ -64,6 +64,10 @@ void ImagePicker::BrowseForFile(QQuickItem* over, FileChoice choice) {
     QQuickWindow* window = over->window();
     QQmlComponent component(qmlEngine(over));
     component.setData(FILE_DIALOG, QUrl());
+    if (component.isError()) {
+        LogError("The file dialog cannot be made: ", component.errorString());
+        return;
+    }
     QObject* dialog =
         component.createWithInitialProperties({{"title", choice.title},
                                                {"patterns", Patterns(choice.nameFilters)},

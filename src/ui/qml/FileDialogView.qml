@@ -125,12 +125,13 @@ T.Popup {
 
                     required property int index
                     required property string fileName
-                    required property url fileUrl
+                    required property string filePath
                     required property bool fileIsDir
                     readonly property bool current: ListView.isCurrentItem
 
                     focusPolicy: Qt.NoFocus
                     horizontalPadding: Theme.spacing
+                    verticalPadding: Theme.spacing / 2
                     objectName: "fileDialogEntry"
                     text: fileName
                     width: ListView.view.width
@@ -148,23 +149,21 @@ T.Popup {
                         spacing: Theme.gap
 
                         Item {
-                            implicitHeight: Theme.touchTarget
-                            implicitWidth: Theme.touchTarget
+                            implicitHeight: Theme.touchTarget - Theme.spacing
+                            implicitWidth: Theme.touchTarget - Theme.spacing
 
                             Icon {
                                 anchors.centerIn: parent
                                 color: row.fileIsDir ? Theme.accent : Theme.quietText
                                 glyph: row.fileIsDir ? "folder" : "image"
-                                visible: thumbnail.status !== Image.Ready
+                                visible: !thumbnail.hasImage
                             }
-                            Image {
+                            FileThumbnail {
                                 id: thumbnail
 
                                 anchors.fill: parent
-                                asynchronous: true
-                                fillMode: Image.PreserveAspectCrop
-                                source: row.fileIsDir ? "" : row.fileUrl
-                                sourceSize: Qt.size(Theme.touchTarget * Theme.scale, Theme.touchTarget * Theme.scale)
+                                path: row.fileIsDir ? "" : row.filePath
+                                pixels: Math.ceil(width * Theme.scale)
                             }
                         }
                         Label {
