@@ -345,13 +345,13 @@ TEST_F(CustomPuzzles, TheFileDialogGoesIntoAFolderAndHandsOnTheFileChosenAndNoth
     EXPECT_FALSE(app.Shows("fileDialog"));
     EXPECT_EQ(Preview().size(), QSize(600, 900));
 
-    // Up again, and Enter on what the keyboard reaches: the first row is current in each folder.
+    // By touch up again, and Enter on what the keyboard reaches: the first row is current in each folder.
     app.Click("cancel");
     app.Settle();
     openDialog();
-    app.Click("fileDialog/=Holiday");
+    app.Tap("fileDialog/=Holiday");
     app.WaitFor("fileDialog/=tall.PNG");
-    app.Click("fileDialogUp");
+    app.Tap("fileDialogUp");
     app.WaitFor("fileDialog/=Holiday");
     app.Press(Qt::Key_Return);
     app.WaitFor("fileDialog/=tall.PNG");
