@@ -210,7 +210,7 @@ T.Popup {
                 KeyNavigation.tab: cancelButton
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                enabled: list.currentIndex >= 0
+                enabled: list.currentIndex >= 0 && list.currentIndex < list.count
                 objectName: "fileDialogOpen"
                 primary: true
                 text: qsTrId("File Dialog/open")
