@@ -299,6 +299,67 @@ TEST_F(CustomPuzzles, AJpegIsTurnedAsItsCameraStoredIt) {
     }
 }
 
+// The desktop's own dialog, started in the Pictures folder of a home of the test's own.
+TEST_F(CustomPuzzles, TheFileDialogGoesIntoAFolderAndHandsOnTheFileChosenAndNothingWhenCancelled) {
+    const QDir home(files.filePath("home"));
+    ASSERT_TRUE(home.mkpath("Pictures/Holiday"));
+    SavePng("home/Pictures/Holiday/wide.png", {900, 600});
+    SavePng("home/Pictures/Holiday/tall.PNG", {600, 900});
+    Save("home/Pictures/Holiday/notes.txt", "Not a picture");
+    const QByteArray previousHome = qgetenv("HOME");
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
+    ImagePicker desktop;
+    ImagePicker::Current() = &desktop;
+    const auto restore = qScopeGuard([&] {
+        ImagePicker::Current() = &pickers.dialog;
+        qputenv("HOME", previousHome);
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+    });
+    OpenPage();
+
+    const auto openDialog = [&] {
+        app.Click("addPuzzle");
+        app.WaitFor("fileDialog/=Holiday");
+        EXPECT_EQ(app.Text("fileDialogFolder"), home.filePath("Pictures"));
+    };
+    openDialog();
+    app.Screenshot("file_dialog_pictures");
+    app.Click("fileDialogCancel");
+    app.Settle();
+    openDialog();
+    app.Press(Qt::Key_Escape);
+    app.Settle();
+    EXPECT_FALSE(app.Shows("fileDialog"));
+    EXPECT_TRUE(app.Shows("addPanel") && !app.Shows("submitPanel"));
+
+    openDialog();
+    app.Click("fileDialog/=Holiday");
+    app.WaitFor("fileDialog/=wide.png");
+    EXPECT_EQ(app.Texts("fileDialogEntry"), QStringList({"tall.PNG", "wide.png"}));
+    app.Screenshot("file_dialog_holiday");
+    app.Click("fileDialog/=tall.PNG");
+    app.Click("fileDialogOpen");
+    app.WaitUntil([&] { return !app.Shows("progressOverlay") && app.Shows("submitPanel"); }, "the picture");
+    EXPECT_FALSE(app.Shows("fileDialog"));
+    EXPECT_EQ(Preview().size(), QSize(600, 900));
+
+    // By touch up again, and Enter on what the keyboard reaches: the first row is current in each folder.
+    app.Click("cancel");
+    app.Settle();
+    openDialog();
+    app.Tap("fileDialog/=Holiday");
+    app.WaitFor("fileDialog/=tall.PNG");
+    app.Tap("fileDialogUp");
+    app.WaitFor("fileDialog/=Holiday");
+    app.Press(Qt::Key_Return);
+    app.WaitFor("fileDialog/=tall.PNG");
+    app.Press(Qt::Key_Down);
+    app.Press(Qt::Key_Return);
+    app.WaitUntil([&] { return !app.Shows("progressOverlay") && Preview().size() == QSize(900, 600); }, "the other");
+}
+
 TEST_F(CustomPuzzles, TheGallerysPicturesAreTurnedUprightUnlessMirrored) {
     ImagePicker::Current() = &pickers.gallery;
     Gallery& gallery = pickers.gallery;

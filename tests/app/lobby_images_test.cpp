@@ -76,7 +76,7 @@ QString WritePicture(const QTemporaryDir& directory, QSize size) {
 void OpenFileDialogIn(AppHarness& app, const QString& folder) {
     app.Click("uploadImage");
     for (QObject* child : LobbyImages::instance->children()) {
-        if (child->inherits("QQuickFileDialog")) child->setProperty("currentFolder", QUrl::fromLocalFile(folder));
+        if (child->property("startFolder").isValid()) child->setProperty("folder", QUrl::fromLocalFile(folder));
     }
 }
 

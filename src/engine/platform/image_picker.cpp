@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -12,28 +13,26 @@
 
 namespace {
 
-// Qt's own dialog, which is a native one where the desktop offers it and otherwise one drawn in the window.
-constexpr const char* FILE_DIALOG = R"(import QtQuick.Dialogs
-FileDialog { fileMode: FileDialog.OpenFile })";
+// The app's own dialog, in its own style and language.
+constexpr const char* FILE_DIALOG = R"(import Interlock
+FileDialogView {})";
 
-// Hands on the dialog's answer and then removes the dialog.
+// Hands on the dialog's answer, and removes the dialog once it has closed.
 class FileDialogAnswer : public QObject {
     Q_OBJECT
 
 public:
     FileDialogAnswer(QObject* dialog, std::function<void(QString)> chosen)
         : QObject(dialog), dialog(dialog), chosen(std::move(chosen)) {
-        connect(dialog, SIGNAL(accepted()), this, SLOT(Accepted()));
-        connect(dialog, SIGNAL(rejected()), this, SLOT(Rejected()));
+        connect(dialog, SIGNAL(chosen(QString)), this, SLOT(Chosen(QString)));
+        connect(dialog, SIGNAL(closed()), this, SLOT(Closed()));
     }
 
 private slots:
-    void Accepted() {
-        const QString path = dialog->property("selectedFile").toUrl().toLocalFile();
-        dialog->deleteLater();
+    void Chosen(const QString& path) {
         if (!path.isEmpty()) chosen(path);
     }
-    void Rejected() { dialog->deleteLater(); }
+    void Closed() { dialog->deleteLater(); }
 
 private:
     QObject* dialog;
@@ -49,16 +48,31 @@ QString PicturesFolder() {
     return {};
 }
 
+// The patterns of the first filter, "Pictures (*.png *.jpg)", which the dialog shows; every file without one.
+QStringList Patterns(const QStringList& nameFilters) {
+    if (nameFilters.isEmpty()) return {"*"};
+    static const QRegularExpression inBrackets(R"(\(([^)]*)\))");
+    const QRegularExpressionMatch match = inBrackets.match(nameFilters.first());
+    const QStringList patterns =
+        (match.hasMatch() ? match.captured(1) : nameFilters.first()).split(' ', Qt::SkipEmptyParts);
+    return patterns.isEmpty() ? QStringList{"*"} : patterns;
+}
+
 }  // namespace
 
 void ImagePicker::BrowseForFile(QQuickItem* over, FileChoice choice) {
-    QQmlEngine* engine = qmlEngine(over);
-    QQmlComponent component(engine);
+    QQuickWindow* window = over->window();
+    QQmlComponent component(qmlEngine(over));
     component.setData(FILE_DIALOG, QUrl());
-    QObject* dialog = component.createWithInitialProperties({{"title", choice.title},
-                                                             {"nameFilters", choice.nameFilters},
-                                                             {"currentFolder", QUrl::fromLocalFile(PicturesFolder())},
-                                                             {"parentWindow", QVariant::fromValue(over->window())}});
+    if (component.isError()) {
+        LogError("The file dialog cannot be made: ", component.errorString());
+        return;
+    }
+    QObject* dialog =
+        component.createWithInitialProperties({{"title", choice.title},
+                                               {"patterns", Patterns(choice.nameFilters)},
+                                               {"startFolder", QUrl::fromLocalFile(PicturesFolder())},
+                                               {"parent", QVariant::fromValue(window ? window->contentItem() : over)}});
     if (!dialog) {
         LogError("The file dialog cannot be made: ", component.errorString());
         return;
