@@ -80,6 +80,11 @@ void AwaitSilence(AppHarness& app, size_t participants = 3, double hertz = TONE_
         "silence");
 }
 
+void AwaitLitTag(AppHarness& app, const QString& path) {
+    const auto* tag = static_cast<PlayerName*>(app.Find(path));
+    app.WaitUntil([&] { return tag->backgroundColor.value() != tag->lowVolumeColor; }, "the tag to light up");
+}
+
 void OpenWorkshops(AppHarness& app) {
     app.WaitUntilOnline();
     if (Main::instance->page != Main::Page::Workshops) app.OpenFromMenu("Workshops");
@@ -198,7 +203,11 @@ TEST(Voice, TheLobbyAndEachRoomOfAWorkshopAreChannelsOfTheirOwn) {
     });
 
     speaker->Do([](AppHarness& app, QString code) { JoinWorkshop(app, code); }, code);
-    host->Do([](AppHarness& app) { AwaitTone(app); });
+    host->Do([](AppHarness& app) {
+        AwaitTone(app);
+        AwaitLitTag(app, "workshopPlayerList/tag");
+        app.Screenshot("voice-lobby");
+    });
     speaker->Do([](AppHarness& app) { AwaitMicrophone(app, true); });
 
     AppHarness listener({.serviceUrl = server.Url()});
@@ -240,6 +249,8 @@ TEST(Voice, TheLobbyAndEachRoomOfAWorkshopAreChannelsOfTheirOwn) {
                                                 Network::instance->segmentID, Main::instance->puzzleInstance->id)));
     speaker->Do([](AppHarness& app) { AwaitMicrophone(app, true); });
     AwaitTone(listener);
+    AwaitLitTag(listener, "tag");
+    listener.Screenshot("voice-room");
     AwaitSilence(listener, 2, OTHER_TONE_HERTZ);
     host->Do([](AppHarness& app) { AwaitSilence(app, 1); });
 }
