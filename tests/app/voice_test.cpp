@@ -181,8 +181,8 @@ TEST(Voice, ReturnsAfterAPauseAndAfterTheServersRestart) {
     AwaitTone(app);
 }
 
-// The host speaks in the lobby at one pitch, a member at another; a second member listens, and comes back to the
-// lobby while the room is waiting for them, so that their login is still running when they reach the room.
+// The host speaks in the lobby at one pitch, a member at another, and a second member listens: first in the lobby, then
+// in the room, which they reach while their login is still running.
 TEST(Voice, TheLobbyAndEachRoomOfAWorkshopAreChannelsOfTheirOwn) {
     ServerProcess server;
     const QTemporaryDir hostFiles, speakerFiles;
@@ -230,6 +230,7 @@ TEST(Voice, TheLobbyAndEachRoomOfAWorkshopAreChannelsOfTheirOwn) {
     listener.Click("workshopPage/back");
     listener.AnswerDialog();
     listener.WaitForPage(Main::Page::Workshops);
+    // The relay's port is held back, so that the login begun for the lobby completes only once the room is wanted.
     ScriptedService voiceService;
     const QByteArray relay = "{\"port\":" + QByteArray::number(server.VoicePort()) + "}";
     voiceService.Answer(VOICE_ENDPOINT, {.body = relay, .held = true});
