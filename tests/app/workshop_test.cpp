@@ -161,7 +161,7 @@ TEST(WorkshopRun, AHostRunsRoomsForThreeMembersWhoComeBackToFindEverythingAsItWa
     host.Click("workshopPage/selectAll");
     host.Screenshot("workshop-host-upright-rooms");
     host.Resize({1280, 720});
-    EXPECT_EQ(host.Text("workshopPage/assign"), "Deal 3 members over 2 rooms");
+    EXPECT_EQ(host.Text("workshopPage/assign"), "Deal members (3) to rooms (2)");
     host.Click("workshopPage/assign");
     const auto& workshop = Main::instance->workshop;
     host.WaitUntil([&] { return workshop->room_assignments.size() == MEMBERS; }, "the deal");
