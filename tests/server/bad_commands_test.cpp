@@ -79,4 +79,15 @@ TEST(FlatJson, AcceptsOnlyWhatEveryRecipientCanRead) {
     }
 }
 
+TEST(FlatJson, ResolvesStringsOfAnyLength) {
+    for (const size_t repeats : {1, 100, 5000}) {
+        std::string escaped, resolved;
+        for (size_t i = 0; i < repeats; ++i) escaped += R"(a\"b\\)", resolved += R"(a"b\)";
+        const std::string text = R"({"command":"c","v":")" + escaped + R"(","w":"x"})";
+        const server::FlatJson command(text);
+        EXPECT_EQ(command.String("v"), resolved) << repeats;
+        EXPECT_EQ(command.String("w"), "x") << repeats;
+    }
+}
+
 }  // namespace

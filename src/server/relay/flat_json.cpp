@@ -133,8 +133,9 @@ private:
 }  // namespace
 
 // Inlining every step lets the scanner's position stay in a register.
-[[gnu::flatten]] FlatJson::FlatJson(std::string_view text) : strings(new char[text.size()]) {
-    Scanner scanner(text.data(), strings.get());
+[[gnu::flatten]] FlatJson::FlatJson(std::string_view text)
+    : longStrings(text.size() > shortStrings.size() ? new char[text.size()] : nullptr) {
+    Scanner scanner(text.data(), longStrings ? longStrings.get() : shortStrings.data());
     const auto takeField = [&] {
         if (count == MAX_FIELDS) return false;
         Field& field = fields[count++];

@@ -17,6 +17,9 @@ public:
     // The text must outlive this object and be followed by a NUL, as a command and a result of String are. One that
     // is not of the shape above has no fields.
     explicit FlatJson(std::string_view text);
+    // The fields point into this object.
+    FlatJson(const FlatJson&) = delete;
+    FlatJson& operator=(const FlatJson&) = delete;
 
     // The value as it is written. Empty if the key is missing or occurs twice.
     std::string_view Raw(std::string_view key) const { return Find(key).raw; }
@@ -28,6 +31,8 @@ public:
 
 private:
     static constexpr size_t MAX_FIELDS = 24;
+    // Room enough for the strings of any move, so that the relay allocates nothing for one.
+    static constexpr size_t SHORT_STRINGS = 1024;
 
     struct Field {
         std::string_view key;
@@ -39,7 +44,8 @@ private:
 
     std::array<Field, MAX_FIELDS> fields;
     size_t count = 0;
-    std::unique_ptr<char[]> strings;
+    std::array<char, SHORT_STRINGS> shortStrings;
+    std::unique_ptr<char[]> longStrings;
 };
 
 }  // namespace server
