@@ -163,8 +163,8 @@ private:
                 Scanner word(in, nullptr);
                 std::string_view ignored;
                 if (*in == '"' || *in == '[' || !word.Scalar(ignored)) return false;
-                to = std::copy(in, word.at, to);
-                in = word.at;
+                // Mostly a few digits, too few to call for a copy.
+                while (in != word.at) *to++ = *in++;
             }
             field.raw = {start, to};
             if (!take(',')) break;
