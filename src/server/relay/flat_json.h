@@ -14,8 +14,8 @@ namespace server {
 
 class FlatJson {
 public:
-    // The text must outlive this object and be followed by a NUL, as a command and a result of String are. One that
-    // is not of the shape above has no fields.
+    // The text must outlive this object and be followed by a NUL, as a command and a string that holds an object
+    // are. One that is not of the shape above has no fields.
     explicit FlatJson(std::string_view text);
     // Reads the object written in the envelope's string as FlatJson(envelope.String(key)) does, but mostly from what
     // the envelope took in on its own pass. The envelope must outlive this object.
