@@ -239,7 +239,10 @@ const FlatJson::Field* FlatJson::FindField(std::string_view key) const {
     const Field* among = found ? found : fields.data();
     const Field* match = nullptr;
     for (size_t i = 0; i < count; ++i) {
-        if (among[i].key == key && std::exchange(match, &among[i])) return nullptr;
+        // Most keys differ from the one sought in length or in the first letter, which spares a call to compare.
+        const std::string_view other = among[i].key;
+        const bool same = other.size() == key.size() && (key.empty() || (other[0] == key[0] && other == key));
+        if (same && std::exchange(match, &among[i])) return nullptr;
     }
     return match;
 }
