@@ -79,4 +79,52 @@ TEST(FlatJson, AcceptsOnlyWhatEveryRecipientCanRead) {
     }
 }
 
+TEST(FlatJson, ReadsAnEventInItsEnvelopeAsOnItsOwn) {
+    for (const std::string event : {
+             R"({"command":"move","a":1,"b":"x","c":-0.5E+3,})",
+             R"({"command":"move","a":true,"b":false})",
+             R"({})",
+             R"({"command":"move", "a":1})",
+             R"({"command":"move","a":[1,"x"]})",
+             R"({"command":"m"o\ve","a":"A"})",
+             R"({"command":"move","a":1,"a":2})",
+             R"({"command":"move","a":01})",
+             R"({"command":"move","a":1}x)",
+             R"({"command":"move","a":1} )",
+             R"({"command":"move","a":1,,})",
+             R"({"command":"move",a:1})",
+             R"({"command":"move","a":1)",
+             R"({"command":"move","a":"open)",
+             R"({"a":1,"b":1,"c":1,"d":1,"e":1,"f":1,"g":1,"h":1,"i":1,"j":1,"k":1,"l":1,"m":1,"n":1,"o":1,"p":1,)"
+             R"("q":1,"r":1,"s":1,"t":1,"u":1,"v":1,"w":1,"command":"move"})",
+             R"({"a":1,"b":1,"c":1,"d":1,"e":1,"f":1,"g":1,"h":1,"i":1,"j":1,"k":1,"l":1,"m":1,"n":1,"o":1,"p":1,)"
+             R"("q":1,"r":1,"s":1,"t":1,"u":1,"v":1,"w":1,"x":1,"command":"move"})",
+         }) {
+        for (const std::string& envelope : {JsonObject{{"command", "send_to_game"}, {"event", event}}.Text(),
+                                            JsonObject{{"event", "{}"}, {"event", event}}.Text(),
+                                            JsonObject{{"other", "{}"}, {"event", event}, {"x", 1}}.Text()}) {
+            const server::FlatJson command(envelope);
+            const server::FlatJson nested(command, "event");
+            const std::string resolved(command.String("event"));
+            const server::FlatJson alone(resolved);
+            for (const char* key : {"command", "a", "b", "c", "w", "x"}) {
+                EXPECT_EQ(nested.Raw(key), alone.Raw(key)) << envelope << ' ' << key;
+                EXPECT_EQ(nested.String(key), alone.String(key)) << envelope << ' ' << key;
+                EXPECT_EQ(nested.Int(key), alone.Int(key)) << envelope << ' ' << key;
+            }
+        }
+    }
+}
+
+TEST(FlatJson, ResolvesStringsOfAnyLength) {
+    for (const size_t repeats : {1, 100, 5000}) {
+        std::string escaped, resolved;
+        for (size_t i = 0; i < repeats; ++i) escaped += R"(a\"b\\)", resolved += R"(a"b\)";
+        const std::string text = R"({"command":"c","v":")" + escaped + R"(","w":"x"})";
+        const server::FlatJson command(text);
+        EXPECT_EQ(command.String("v"), resolved) << repeats;
+        EXPECT_EQ(command.String("w"), "x") << repeats;
+    }
+}
+
 }  // namespace

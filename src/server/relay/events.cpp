@@ -81,7 +81,7 @@ void Hub::Relay(Client& client, Envelope envelope, const FlatJson& command) {
         return Tell(client, toGame ? ServerMessage::NOT_IN_GAME : ServerMessage::NOT_IN_GROUP);
     }
 
-    const FlatJson event(delivery.event);
+    const FlatJson event(command, "event");
     const std::optional<Sender> rule = WhoMaySend(event.Name(), envelope);
     if (!rule || event.Int("sender_user_id") != client.userID) return;
 

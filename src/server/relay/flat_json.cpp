@@ -23,10 +23,22 @@ constexpr auto PLAIN = [] {
 bool IsPlain(char c) { return PLAIN[static_cast<unsigned char>(c)]; }
 
 // Each step takes what it is named for and says whether that was there. None takes a NUL, so none leaves the text.
+template <typename Fields>
 class Scanner {
 public:
     // Resolved strings are put in `strings`. With a NUL each, they are still shorter than they were in the text.
     Scanner(const char* text, char* strings) : at(text), out(strings) {}
+
+    using Field = Fields::value_type;
+    static constexpr size_t MAX_FIELDS = std::tuple_size_v<Fields>;
+
+    // Where to put the fields of an object that a string holds, and whether the last value was one.
+    struct Nested {
+        Fields& fields;
+        size_t& count;
+        bool taken = false;
+    };
+    Nested* nested = nullptr;
 
     // Skips blanks and gives the position of what follows.
     const char* Mark() {
@@ -61,6 +73,8 @@ public:
     }
 
     bool Value(std::string_view& string) {
+        if (nested) nested->taken = false;
+        if (*at == '"' && at[1] == '{' && nested && NestedObject(string)) return nested->taken = true;
         if (*at != '[') return Scalar(string);
         std::string_view ignored;
         return List('[', ']', [&] { return Scalar(ignored); });
@@ -110,6 +124,58 @@ private:
         return true;
     }
 
+    // An object written in a string, as an envelope carries an event, read in the same pass that resolves it. This
+    // takes only objects without blanks, lists or escapes of their own, and leaves the rest to the ordinary steps,
+    // which then read the object from the resolved string.
+    bool NestedObject(std::string_view& string) {
+        const char* in = at + 1;
+        char* to = out;
+        size_t& count = nested->count;
+        count = 0;
+        const auto take = [&](char c) {
+            if (*in != c) return false;
+            *to++ = *in++;
+            return true;
+        };
+        const auto quote = [&] {
+            if (in[0] != '\\' || in[1] != '"') return false;
+            in += 2;
+            *to++ = '"';
+            return true;
+        };
+        const auto plainRun = [&] {
+            const char* start = to;
+            for (char c = *in; IsPlain(c); c = *++in) *to++ = c;
+            return std::string_view(start, to);
+        };
+
+        if (!take('{')) return false;
+        while (*in != '}') {
+            if (count == MAX_FIELDS || !quote()) return false;
+            Field& field = nested->fields[count++] = Field();
+            field.key = plainRun();
+            if (!quote() || !take(':')) return false;
+            const char* start = to;
+            if (quote()) {
+                field.string = plainRun();
+                if (!quote()) return false;
+            } else {
+                Scanner word(in, nullptr);
+                std::string_view ignored;
+                if (*in == '"' || *in == '[' || !word.Scalar(ignored)) return false;
+                // Mostly a few digits, too few to call for a copy.
+                while (in != word.at) *to++ = *in++;
+            }
+            field.raw = {start, to};
+            if (!take(',')) break;
+        }
+        if (!take('}') || *in != '"') return false;
+        *to = '\0';
+        string = {std::exchange(out, to + 1), to};
+        at = in + 1;
+        return true;
+    }
+
     bool Digits(int most) {
         const char* end = at;
         while (*end >= '0' && *end <= '9') ++end;
@@ -132,27 +198,53 @@ private:
 
 }  // namespace
 
+FlatJson::FlatJson(std::string_view text) { Read(text); }
+
+FlatJson::FlatJson(const FlatJson& envelope, std::string_view key) {
+    const Field* field = envelope.FindField(key);
+    const bool nested =
+        field && envelope.nestedField < envelope.count && field == &envelope.fields[envelope.nestedField];
+    if (!nested) {
+        Read(field ? field->string : "");
+    } else {
+        found = envelope.nestedFields.data();
+        count = envelope.nestedCount;
+    }
+}
+
 // Inlining every step lets the scanner's position stay in a register.
-[[gnu::flatten]] FlatJson::FlatJson(std::string_view text) : strings(new char[text.size()]) {
-    Scanner scanner(text.data(), strings.get());
+[[gnu::flatten]] void FlatJson::Read(std::string_view text) {
+    if (text.size() > shortStrings.size()) longStrings.reset(new char[text.size()]);
+    Scanner<Fields> scanner(text.data(), longStrings ? longStrings.get() : shortStrings.data());
+    decltype(scanner)::Nested nested{nestedFields, nestedCount};
+    scanner.nested = &nested;
     const auto takeField = [&] {
         if (count == MAX_FIELDS) return false;
-        Field& field = fields[count++];
+        Field& field = fields[count++] = Field();
         if (!scanner.Key(field.key) || !scanner.Punctuation(':')) return false;
         const char* start = scanner.Mark();
         const bool taken = scanner.Value(field.string);
         field.raw = scanner.Since(start);
+        // The first object found is kept.
+        if (scanner.nested && nested.taken) {
+            nestedField = count - 1;
+            scanner.nested = nullptr;
+        }
         return taken;
     };
     if (!scanner.List('{', '}', takeField) || scanner.Mark() != text.data() + text.size()) count = 0;
 }
 
-FlatJson::Field FlatJson::Find(std::string_view key) const {
-    const Field* found = nullptr;
+const FlatJson::Field* FlatJson::FindField(std::string_view key) const {
+    const Field* among = found ? found : fields.data();
+    const Field* match = nullptr;
     for (size_t i = 0; i < count; ++i) {
-        if (fields[i].key == key && std::exchange(found, &fields[i])) return {};
+        // Most keys differ from the one sought in length or in the first letter, which spares a call to compare.
+        const std::string_view other = among[i].key;
+        const bool same = other.size() == key.size() && (key.empty() || (other[0] == key[0] && other == key));
+        if (same && std::exchange(match, &among[i])) return nullptr;
     }
-    return found ? *found : Field();
+    return match;
 }
 
 std::optional<int> FlatJson::Int(std::string_view key) const {

@@ -14,9 +14,15 @@ namespace server {
 
 class FlatJson {
 public:
-    // The text must outlive this object and be followed by a NUL, as a command and a result of String are. One that
-    // is not of the shape above has no fields.
+    // The text must outlive this object and be followed by a NUL, as a command and a string that holds an object
+    // are. One that is not of the shape above has no fields.
     explicit FlatJson(std::string_view text);
+    // Reads the object written in the envelope's string as FlatJson(envelope.String(key)) does, but mostly from what
+    // the envelope took in on its own pass. The envelope must outlive this object.
+    FlatJson(const FlatJson& envelope, std::string_view key);
+    // The fields point into this object.
+    FlatJson(const FlatJson&) = delete;
+    FlatJson& operator=(const FlatJson&) = delete;
 
     // The value as it is written. Empty if the key is missing or occurs twice.
     std::string_view Raw(std::string_view key) const { return Find(key).raw; }
@@ -28,6 +34,8 @@ public:
 
 private:
     static constexpr size_t MAX_FIELDS = 24;
+    // Room enough for the strings of any move, so that the relay allocates nothing for one.
+    static constexpr size_t SHORT_STRINGS = 1024;
 
     struct Field {
         std::string_view key;
@@ -35,11 +43,30 @@ private:
         std::string_view string = "";
     };
 
-    Field Find(std::string_view key) const;
+    using Fields = std::array<Field, MAX_FIELDS>;
 
-    std::array<Field, MAX_FIELDS> fields;
+    void Read(std::string_view text);
+    const Field* FindField(std::string_view key) const;
+    Field Find(std::string_view key) const {
+        const Field* field = FindField(key);
+        return field ? *field : Field();
+    }
+
+    // Only the first of each are ever set, and only those are read.
+    union {
+        Fields fields;
+    };
     size_t count = 0;
-    std::unique_ptr<char[]> strings;
+    // Those of the envelope's object, if not these.
+    const Field* found = nullptr;
+    // An object written in one of the strings, and which field that is (MAX_FIELDS for none).
+    union {
+        Fields nestedFields;
+    };
+    size_t nestedCount = 0;
+    size_t nestedField = MAX_FIELDS;
+    std::array<char, SHORT_STRINGS> shortStrings;
+    std::unique_ptr<char[]> longStrings;
 };
 
 }  // namespace server
