@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -88,4 +91,26 @@ TEST(Localization, EveryLanguageHasTheTermsAndPlaceholdersOfEnglish) {
         if (QSet(terms.begin(), terms.end()) == QSet(englishTerms.begin(), englishTerms.end()) && term != terms.end())
             ADD_FAILURE() << *term << " stands where English has " << *englishTerm;
     }
+}
+
+// A term written in the code or the scene, outside a comment, has an English text, and so one in every language.
+TEST(Localization, EveryTermThatTheCodeNamesHasAnEnglishText) {
+    static const QRegularExpression TERM(R"re("([A-Z][A-Za-z]*(?: [A-Z][A-Za-z]*)*/[a-z0-9_]+)")re");
+    const auto english = Json::Parse(ReadFile(":/assets/lang/en.json").bytes);
+    const QDir sources(QFileInfo(__FILE__).absoluteDir().filePath("../../src"));
+    ASSERT_TRUE(sources.exists());
+    int named = 0;
+    for (QDirIterator file(sources.path(), {"*.cpp", "*.h", "*.qml"}, QDir::Files, QDirIterator::Subdirectories);
+         file.hasNext();) {
+        const QString path = file.next();
+        for (const QString& line : QString::fromUtf8(ReadFile(path).bytes).split('\n')) {
+            const QString code = line.section("//", 0, 0);
+            for (const QRegularExpressionMatch& match : TERM.globalMatch(code)) {
+                ++named;
+                EXPECT_TRUE(english[match.captured(1).toStdString()].Exists())
+                    << match.captured(1).toStdString() << " in " << path.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(named, 300);
 }
