@@ -155,6 +155,8 @@ TEST_F(Bootstrap, LivesThroughDamagedRepliesAndThenTakesAGoodOne) {
 
     service.Answer(BOOTSTRAP, {good});
     BootAgain();
+    // The puzzles in progress slide in.
+    app.Settle();
     app.OpenFromMenu("Library");
     EXPECT_THAT(app.Texts("tile/title"), ElementsAre("Puzzle 1", "Puzzle 2", "Puzzle 3"));
     EXPECT_EQ(Main::instance->puzzle_instance_list.size(), 2u);
