@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -97,7 +96,7 @@ TEST(Localization, EveryLanguageHasTheTermsAndPlaceholdersOfEnglish) {
 TEST(Localization, EveryTermThatTheCodeNamesHasAnEnglishText) {
     static const QRegularExpression TERM(R"re("([A-Z][A-Za-z]*(?: [A-Z][A-Za-z]*)*/[a-z0-9_]+)")re");
     const auto english = Json::Parse(ReadFile(":/assets/lang/en.json").bytes);
-    const QDir sources(QFileInfo(__FILE__).absoluteDir().filePath("../../src"));
+    const QDir sources(INTERLOCK_SOURCE_DIR);
     ASSERT_TRUE(sources.exists());
     int named = 0;
     for (QDirIterator file(sources.path(), {"*.cpp", "*.h", "*.qml"}, QDir::Files, QDirIterator::Subdirectories);
