@@ -12,15 +12,21 @@ namespace {
 
 constexpr int INSTANCE = 352;
 
-class SharedBoard : public ScriptedApp {
+// The user's one puzzle in progress, with its picture, and a service that takes every save.
+class OnePuzzle : public ScriptedApp {
 protected:
-    void SetUp() override {
+    void BootWithPuzzle(JsonObject instanceKeys) {
         service.Answer("images/1.jpg", {ScriptedService::Png(Qt::darkCyan, {400, 300})});
         service.Answer("script/load_state.php", {R"({"success":"true"})"});
         service.Answer("script/save_state.php", {R"({"success":"true"})"});
         Boot({{"all_puzzles", JsonArray().Add(ScriptedService::Puzzle(1))},
-              {"instances", JsonArray().Add(ScriptedService::Instance(INSTANCE, 1, {{"players", "17,20,30"}}))}});
+              {"instances", JsonArray().Add(ScriptedService::Instance(INSTANCE, 1, std::move(instanceKeys)))}});
     }
+};
+
+class SharedBoard : public OnePuzzle {
+protected:
+    void SetUp() override { BootWithPuzzle({{"players", "17,20,30"}}); }
 
     // Up to the request to save, which member 20 gets. Then the test may send what the members do meanwhile.
     void BeginJoin() {
@@ -253,15 +259,9 @@ TEST_F(SharedBoard, HearsEachEventOnlyFromThoseWhoMaySendIt) {
 namespace {
 
 // The host alone, in a puzzle that lists nobody else.
-class LoneBoard : public ScriptedApp {
+class LoneBoard : public OnePuzzle {
 protected:
-    void SetUp() override {
-        service.Answer("images/1.jpg", {ScriptedService::Png(Qt::darkCyan, {400, 300})});
-        service.Answer("script/load_state.php", {R"({"success":"true"})"});
-        service.Answer("script/save_state.php", {R"({"success":"true"})"});
-        Boot({{"all_puzzles", JsonArray().Add(ScriptedService::Puzzle(1))},
-              {"instances", JsonArray().Add(ScriptedService::Instance(INSTANCE, 1))}});
-    }
+    void SetUp() override { BootWithPuzzle({}); }
 };
 
 }  // namespace
