@@ -1,5 +1,7 @@
 #include "board/dressing.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/ext/scalar_constants.hpp>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
@@ -8,6 +10,7 @@
 #include "board/box_faces.h"
 #include "board/patterns.h"
 #include "board/piece_atlas.h"
+#include "engine/world/noise.h"
 
 namespace {
 
@@ -15,9 +18,7 @@ constexpr glm::vec3 ACCENT = glm::vec3(0xFD, 0x97, 0x32) / 255.0f;
 constexpr glm::vec3 CARDBOARD{0.78f, 0.68f, 0.54f};
 
 constexpr float TABLE_REACH = 24;
-// At the table's smallest texture scale, one repeat of the wood then measures 4 by 2.
-constexpr glm::vec2 TABLE_UV_SPAN = 2 * TABLE_REACH / glm::vec2(4 * 20, 2 * 50);
-constexpr float FELT_REPEATS_PER_UNIT = 1.6f;
+constexpr float FELT_REPEATS_PER_UNIT = 0.8f;
 constexpr float PRINT_UNITS_PER_UNIT = 2300;
 
 // As the screen shows them from above.
@@ -32,6 +33,25 @@ void AddFace(Mesh& mesh, const Bounds& cuboid, glm::vec3 right, glm::vec3 up, gl
     for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
         const glm::vec3 way = (corner.x - 0.5f) * right + (corner.y - 0.5f) * up + 0.5f * normal;
         mesh.vertices.push_back({cuboid.Center() + way * cuboid.Size(), normal, corner * uvSpan});
+    }
+    mesh.AddQuad(first, first + 1, first + 2, first + 3);
+}
+
+float Share(int row, int what) { return 0.5f + 0.5f * WhiteNoise(row, what); }
+
+// A level quad that shows one of the wood's boards, from `start` along it for `repeats` of its length, turned end for
+// end or side for side where `flips` is negative.
+void AddBoard(Mesh& mesh, const Bounds& place, int board, float start, float repeats, glm::vec2 flips) {
+    const glm::vec2 across = glm::vec2(1 - (board + 1.0f) / WOOD_BOARDS, 1 - static_cast<float>(board) / WOOD_BOARDS);
+    const float middle = (across.x + across.y) / 2;
+    const int first = static_cast<int>(mesh.vertices.size());
+    for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
+        // As in AddFace, u runs along RIGHT.
+        const glm::vec3 position{glm::mix(place.max.x, place.min.x, corner.x),
+                                 glm::mix(place.min.y, place.max.y, corner.y), 0};
+        const glm::vec2 uv{start + flips.x * repeats * corner.x,
+                           middle + flips.y * (glm::mix(across.x, across.y, corner.y) - middle)};
+        mesh.vertices.push_back({position, UP, uv});
     }
     mesh.AddQuad(first, first + 1, first + 2, first + 3);
 }
@@ -75,15 +95,25 @@ std::shared_ptr<Material> MakeSelectedPieceMaterial(PieceForm form) {
     return material;
 }
 
-std::shared_ptr<const Mesh> MakeTableMesh() {
+std::shared_ptr<const Mesh> MakeTableMesh(float boardWidth) {
+    const int rows = static_cast<int>(std::ceil(TABLE_REACH / boardWidth));
     Mesh mesh;
-    AddFace(mesh, {{-TABLE_REACH, -TABLE_REACH, 0}, {TABLE_REACH, TABLE_REACH, 0}}, RIGHT, AWAY, TABLE_UV_SPAN);
+    int lastBoard = -1;
+    for (int row = -rows; row < rows; ++row) {
+        // Neighbours never come from the same board, and each lies either way round, and starts anywhere along it.
+        int board = static_cast<int>(Share(row, 1) * (WOOD_BOARDS - 1));
+        if (lastBoard >= 0 && board >= lastBoard) ++board;
+        lastBoard = board;
+        const float length = boardWidth * WOOD_BOARD_LENGTH * std::lerp(0.85f, 1.25f, Share(row, 2));
+        const glm::vec2 flips = glm::sign(glm::vec2(WhiteNoise(row, 3), WhiteNoise(row, 4)));
+        const Bounds place{{-TABLE_REACH, row * boardWidth, 0}, {TABLE_REACH, (row + 1) * boardWidth, 0}};
+        AddBoard(mesh, place, board, Share(row, 5), 2 * TABLE_REACH / length, flips);
+    }
     return Finish(std::move(mesh));
 }
 
 std::shared_ptr<Material> MakeTableMaterial() {
-    return std::make_shared<Material>(
-        Material{.pattern = WoodPattern, .textureScale = {20, 50}, .gloss = 0.16f, .castsShadow = false});
+    return std::make_shared<Material>(Material{.pattern = WoodPattern, .gloss = 0.16f, .castsShadow = false});
 }
 
 std::shared_ptr<const Mesh> MakeMatMesh() {

@@ -12,8 +12,8 @@ enum class PieceForm { Solid, Flat };
 std::shared_ptr<Material> MakePieceMaterial(PieceForm form);
 std::shared_ptr<Material> MakeSelectedPieceMaterial(PieceForm form);
 
-// A level square at z = 0, in world units.
-std::shared_ptr<const Mesh> MakeTableMesh();
+// A level square at z = 0, in world units, laid with boards of this width.
+std::shared_ptr<const Mesh> MakeTableMesh(float boardWidth);
 std::shared_ptr<Material> MakeTableMaterial();
 
 // A unit cube centred beneath its top at z = 0. Scale the texture by the mat's size in the world.

@@ -1,10 +1,13 @@
-// The generated textures. Each repeats without a join, and is made on first use.
+// The generated textures, each made on first use.
 #pragma once
 
 #include <QImage>
 
-// Oiled walnut planks that run along u, twice as wide as high.
+// Oiled walnut: WOOD_BOARDS boards one above the other, each repeating without a join after WOOD_BOARD_LENGTH times
+// its width, with its sides cut. Every board grew on a tree of its own.
+constexpr int WOOD_BOARDS = 8;
+constexpr int WOOD_BOARD_LENGTH = 8;
 const QImage& WoodPattern();
 
-// Grey, to be tinted.
+// Grey felt, to be tinted. It repeats without a join.
 const QImage& FeltPattern();

@@ -12,14 +12,13 @@ constexpr float SAMPLE_IMAGE_LEVEL = 0.0255f;
 constexpr glm::vec2 BOX_SCALES{1, 0.5f};
 constexpr glm::vec2 FOCAL_LENGTHS{0.04f, 0.02f};
 constexpr glm::vec2 FELT_GRAINS{1, 3};
-constexpr glm::vec2 COARSEST_TABLE_GRAIN{20, 50};
+constexpr float WIDEST_TABLE_BOARD = 0.5f;
 
 }  // namespace
 
 BoardScene::BoardScene() {
     world.lighting.groundLevel = TABLE_LEVEL;
     table.SetPosition({0, 0, TABLE_LEVEL});
-    table.SetVisual({MakeTableMesh(), tableMaterial});
 
     puzzleWorld.SetLocalScale(glm::vec3(PUZZLE_WORLD_SCALE));
     mat.SetPosition({0, 0, PLACED_LEVEL});
@@ -69,7 +68,7 @@ void BoardScene::FitToBoard(glm::vec3 boardScale, float fineness) {
 
     // The smaller the pieces, the smaller the things around them.
     boxObject.SetLocalScale(glm::vec3(std::lerp(BOX_SCALES[0], BOX_SCALES[1], fineness)));
-    tableMaterial->textureScale = COARSEST_TABLE_GRAIN * (1 + fineness);
+    table.SetVisual({MakeTableMesh(WIDEST_TABLE_BOARD / (1 + fineness)), tableMaterial});
     world.graphics.focalLength = std::lerp(FOCAL_LENGTHS[0], FOCAL_LENGTHS[1], fineness);
     world.MarkChanged();
 }
