@@ -84,6 +84,13 @@ vec3 Emboss(vec3 print, out float highlight, out float glow) {
     float facing = dot(edge.rg * 2.0 - 1.0, lampOverRelief) * slope * slope;
     float nearness = 1.0 - 0.55 * pixel;
     highlight = Saturate(facing) * (1.0 - seam) * 0.75 * nearness;
+#ifdef FINE
+    // The cut crushes the paper: along the bevel the print is duller and darker, and its fibres catch the light
+    // unevenly.
+    float crush = slope * slope * nearness;
+    print = mix(print, vec3(dot(print, vec3(0.3, 0.59, 0.11))), 0.35 * crush) * (1.0 - 0.14 * crush);
+    highlight *= 0.4 + 0.8 * edge.a;
+#endif
     glow = 0.16 + 0.84 * Saturate(1.3 - inside / min(0.3 + 1.5 * pixel, GLOW_WIDTH));
     return print * (0.975 + 0.05 * edge.a + 0.75 * facing) * (1.0 - 0.72 * nearness * seam);
 }

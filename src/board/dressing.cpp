@@ -15,7 +15,8 @@
 namespace {
 
 constexpr glm::vec3 ACCENT = glm::vec3(0xFD, 0x97, 0x32) / 255.0f;
-constexpr glm::vec3 CARDBOARD{0.78f, 0.68f, 0.54f};
+// Grey-brown board, pressed from recycled paper.
+constexpr glm::vec3 CARDBOARD{0.5f, 0.45f, 0.37f};
 
 constexpr float TABLE_REACH = 24;
 constexpr float FELT_REPEATS_PER_UNIT = 0.8f;
