@@ -63,17 +63,18 @@ glm::vec3 BoardColor(const Board& board, int column, glm::vec2 point) {
 
     float radius = glm::length(glm::vec2(across - board.heart[column], board.depth[column]));
     radius += 0.03f * SmoothNoise(grain, {13, 48}) + 0.004f * SmoothNoise(grain, {70, 400});
-    float knotCore = 0, knotRings = 0;
+    float knotCore = 0, knotRings = 0, knotRim = 0;
     for (const Knot& knot : board.knots) {
         glm::vec2 offset = glm::vec2(along, across) - knot.place;
         offset.x -= WOOD_BOARD_LENGTH * std::round(offset.x / WOOD_BOARD_LENGTH);
         const float reach = glm::length(offset * glm::vec2(0.3f, 1)) / knot.radius;
         radius += 1.5f * knot.radius * std::exp(-0.3f * reach * reach);
         const float core = glm::length(offset * glm::vec2(0.6f, 1)) / knot.radius;
-        knotCore = std::max(knotCore, 1 - glm::smoothstep(0.8f, 1.0f, core));
-        knotRings = std::max(knotRings, std::abs(glm::fract(3.5f * core) - 0.5f) * knotCore);
+        if (core >= 1) continue;
+        knotCore = 1 - glm::smoothstep(0.85f, 1.0f, core);
+        knotRings = glm::smoothstep(0.2f, 0.8f, glm::fract(2.2f * core + 0.5f * SmoothNoise(grain, {40, 160})));
+        knotRim = glm::smoothstep(0.7f, 0.85f, core);
     }
-
     const float year = glm::fract(board.ringsPerWidth * radius);
     // Each year's wood is pale in spring and darkens through the summer, then stops sharply.
     const float late = glm::smoothstep(0.5f, 0.92f, year) * (1 - glm::smoothstep(0.94f, 1.0f, year));
@@ -82,7 +83,9 @@ glm::vec3 BoardColor(const Board& board, int column, glm::vec2 point) {
     const float streaks = SmoothNoise(grain, {5, 90});
     const float darkness = 0.3f + 0.45f * late + 0.1f * fibres + 0.18f * pores + 0.14f * streaks;
     glm::vec3 color = glm::mix(EARLY_WOOD, LATE_WOOD, glm::clamp(darkness, 0.0f, 1.0f)) * board.tone;
-    color = glm::mix(color, KNOT_WOOD * (1.3f - knotRings), knotCore);
+    // A knot is a branch cut across: rings of its own inside a dark rim, and no darker overall than the wood round it.
+    const glm::vec3 knotColor = glm::mix(glm::mix(EARLY_WOOD * 0.8f, LATE_WOOD, knotRings), KNOT_WOOD, knotRim);
+    color = glm::mix(color, knotColor * board.tone, knotCore);
 
     // The boards' sides meet in dark joints, with their eased edges a little darker.
     const float side = std::min(across, 1 - across) * BOARD_PIXELS;
