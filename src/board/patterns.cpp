@@ -120,7 +120,7 @@ glm::vec3 FeltColor(glm::vec2 point) {
     const float clouds =
         0.5f * SmoothNoise(point, {7, 7}) + 0.3f * SmoothNoise(point, {19, 19}) + 0.2f * SmoothNoise(point, {61, 61});
     const float dye = SmoothNoise(bent + 0.45f, {240, 240});
-    const float value = 0.62f + 0.07f * fuzz + 0.06f * stray + 0.06f * clouds;
+    const float value = 0.62f + 0.07f * fuzz + 0.06f * stray + 0.1f * clouds;
     return value * glm::vec3(1 + 0.05f * dye, 1 - 0.03f * dye, 1 - 0.06f * dye);
 }
 
