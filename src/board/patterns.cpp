@@ -73,7 +73,7 @@ glm::vec3 BoardColor(const Board& board, int column, glm::vec2 point) {
         if (core >= 1) continue;
         knotCore = 1 - glm::smoothstep(0.85f, 1.0f, core);
         knotRings = glm::smoothstep(0.2f, 0.8f, glm::fract(2.2f * core + 0.5f * SmoothNoise(grain, {40, 160})));
-        knotRim = glm::smoothstep(0.75f, 0.9f, core + 0.1f * SmoothNoise(grain, {40, 160}));
+        knotRim = glm::smoothstep(0.8f, 0.92f, core + 0.1f * SmoothNoise(grain, {40, 160}));
     }
     const float year = glm::fract(board.ringsPerWidth * radius);
     // Each year's wood is pale in spring and darkens through the summer, then stops sharply.
@@ -84,7 +84,7 @@ glm::vec3 BoardColor(const Board& board, int column, glm::vec2 point) {
     const float darkness = 0.3f + 0.45f * late + 0.1f * fibres + 0.18f * pores + 0.14f * streaks;
     glm::vec3 color = glm::mix(EARLY_WOOD, LATE_WOOD, glm::clamp(darkness, 0.0f, 1.0f)) * board.tone;
     // A knot is a branch cut across: rings of its own inside a dark rim, and no darker overall than the wood round it.
-    const glm::vec3 knotColor = glm::mix(glm::mix(LATE_WOOD * 1.35f, LATE_WOOD, knotRings), KNOT_WOOD, knotRim);
+    const glm::vec3 knotColor = glm::mix(glm::mix(EARLY_WOOD * 0.85f, LATE_WOOD * 1.1f, knotRings), KNOT_WOOD, knotRim);
     color = glm::mix(color, knotColor * board.tone, knotCore);
 
     // The boards' sides meet in dark joints, with their eased edges a little darker.
