@@ -1,6 +1,5 @@
 #include "board/patterns.h"
 
-#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
@@ -12,7 +11,7 @@ namespace {
 
 constexpr int WOOD_PIXELS = 2048;
 constexpr int BOARD_PIXELS = WOOD_PIXELS / WOOD_BOARDS;
-static_assert(WOOD_BOARDS * WOOD_BOARD_LENGTH * BOARD_PIXELS == WOOD_PIXELS * WOOD_BOARD_LENGTH);
+static_assert(WOOD_BOARD_LENGTH * BOARD_PIXELS == WOOD_PIXELS, "a board runs the whole width of the texture");
 constexpr glm::vec3 EARLY_WOOD{0.52f, 0.36f, 0.225f};
 constexpr glm::vec3 LATE_WOOD{0.25f, 0.15f, 0.09f};
 constexpr glm::vec3 KNOT_WOOD{0.22f, 0.13f, 0.07f};
