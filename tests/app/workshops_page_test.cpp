@@ -336,6 +336,7 @@ TEST_F(WorkshopLobby, AFinishedRoomLeadsBackToTheLobby) {
     Main::instance->jigsaw->CompletePuzzle();
     app.WaitUntil([] { return Main::instance->finishedPanelOpen.value(); }, "the finished panel");
     app.Settle();
+    app.Screenshot("room-finished");
     EXPECT_EQ(app.Text("finishedPanel/return"), Tr("General/return_to_workshop"));
 
     app.Click("finishedPanel/return");
