@@ -69,6 +69,9 @@ TEST_P(Programs, ReachTheFirstPageTogetherAndEndWhenAsked) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home.path());
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) environment.remove(name);
+    // Under the sanitizers, the GL driver is unloaded before the leak check, which then blames it for what it keeps
+    // for the life of the process. The app's own leaks are checked by the tests that run its scene in-process.
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
     QProcess app;
     app.setProcessEnvironment(environment);
     app.setProcessChannelMode(QProcess::MergedChannels);
