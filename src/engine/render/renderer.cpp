@@ -72,7 +72,10 @@ void Renderer::DrawScene(const View& view) {
     size_t waitingTriangles = 0;
     for (const Batch& batch : MakeBatches(items, view.clipFromWorld, view.pixelsPerUnit)) {
         if (batch.translucent) gl.glEnable(GL_BLEND);
-        if (!previous || previous->material != batch.material || batch.translucent) UseMaterial(batch, view);
+        if (!previous || previous->material != batch.material || previous->cutOut != batch.cutOut ||
+            batch.translucent) {
+            UseMaterial(batch, view);
+        }
         assets->Draw(batch);
         previous = &batch;
         waitingTriangles += batch.instances.size() * (batch.mesh->indices.size() / 3 + TRIANGLES_PER_INSTANCE);
@@ -89,7 +92,7 @@ void Renderer::UseMaterial(const Batch& batch, const View& view) {
     const Material& material = *batch.material;
     QByteArrayList switches;
     if (material.relief) switches << "RELIEF";
-    if (material.cutOut) switches << "CUT_OUT";
+    if (batch.cutOut) switches << "CUT_OUT";
     if (batch.translucent) switches << "TRANSLUCENT";
     if (shadows) switches << "FINE";
 
