@@ -19,6 +19,24 @@ void ResetState() {
     GL().glCullFace(GL_BACK);
 }
 
+bool HasCameraEffects(const GraphicsSettings& settings) {
+    return settings.postProcessLayer || settings.depthOfField || settings.ambientOcclusion;
+}
+
+// The depth buffer of the bound framebuffer, which is the window's own (0) or one of Qt's.
+bool CanTestDepth(GLint framebuffer) {
+    auto& gl = GL();
+    const GLenum attachment = framebuffer == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
+    GLint type = GL_NONE, bits = 0;
+    gl.glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                             &type);
+    if (type != GL_NONE) {
+        gl.glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                                 &bits);
+    }
+    return bits >= 16;
+}
+
 float Highest(const std::vector<DrawItem>& items) {
     float top = 0;
     for (const DrawItem& item : items) top = std::max(top, item.bounds.max.z);
@@ -39,6 +57,7 @@ bool Renderer::IsUpToDate(const World& world, glm::ivec2 size) const {
 void Renderer::Draw(const World& world, glm::ivec2 size) {
     const GraphicsSettings& settings = world.graphics;
     const View view(world, size);
+    const bool again = IsUpToDate(world, size);
     if (std::exchange(itemsRevision, world.root.Revision()) != world.root.Revision()) items = CollectDrawItems(world);
     ResetState();
     if (!assets) assets.emplace();
@@ -53,16 +72,52 @@ void Renderer::Draw(const World& world, glm::ivec2 size) {
         if (!shadows) shadows.emplace();
         shadows->Update(view, settings, items, *assets, programs);
     }
-    DrawScene(view);
-    frame = &targets->effects.Apply(view, settings, Highest(items), programs);
     drawnRevision = world.Revision();
+    if (!HasCameraEffects(settings) && !targets->multiSampled) {
+        frame = nullptr;
+        sceneForWindow.emplace(view, again);
+        targets->effects.Skip(view);
+    } else {
+        DrawSceneInto(view, *targets);
+        frame = &targets->effects.Apply(view, settings, Highest(items), programs);
+    }
     // Qt would otherwise change whichever vertex array is left bound.
     GL().glBindVertexArray(0);
 }
 
+void Renderer::DrawSceneInto(const View& view, const Targets& into) {
+    into.multiSampled ? into.multiSampled->Bind() : into.scene.Bind();
+    DrawScene(view);
+    if (into.multiSampled) into.multiSampled->ResolveInto(into.scene);
+}
+
+void Renderer::DrawSceneIntoWindow(const View& view, bool keep) {
+    auto& gl = GL();
+    GLint window = 0;
+    gl.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &window);
+    if (!CanTestDepth(window)) {
+        DrawSceneInto(view, *targets);
+        frame = &targets->scene;
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, window);
+        Present();
+        return;
+    }
+    gl.glViewport(0, 0, view.size.x, view.size.y);
+    // The heights that the scene leaves in the alpha channel are for the camera effects alone.
+    gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    DrawScene(view);
+    gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The window's own items are tested against a cleared depth buffer.
+    gl.glClear(GL_DEPTH_BUFFER_BIT);
+    if (keep) {
+        targets->scene.CopyFrom(window);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, window);
+        frame = &targets->scene;
+    }
+}
+
 void Renderer::DrawScene(const View& view) {
     auto& gl = GL();
-    targets->multiSampled ? targets->multiSampled->Bind() : targets->scene.Bind();
     gl.glClearColor(BACKGROUND.r, BACKGROUND.g, BACKGROUND.b, 0);
     gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl.glEnable(GL_DEPTH_TEST);
@@ -85,7 +140,6 @@ void Renderer::DrawScene(const View& view) {
         }
     }
     ResetState();
-    if (targets->multiSampled) targets->multiSampled->ResolveInto(targets->scene);
 }
 
 void Renderer::UseMaterial(const Batch& batch, const View& view) {
@@ -115,6 +169,13 @@ void Renderer::UseMaterial(const Batch& batch, const View& view) {
 
 void Renderer::Present() {
     ResetState();
+    if (sceneForWindow) {
+        const auto [view, keep] = *std::exchange(sceneForWindow, std::nullopt);
+        DrawSceneIntoWindow(view, keep);
+        GL().glBindVertexArray(0);
+        return;
+    }
+    if (!frame) return;
     GL().glViewport(0, 0, frame->Size().x, frame->Size().y);
     programs.UseFilter("present.frag").Set("source", frame->Color()).FillViewport();
     GL().glBindVertexArray(0);
@@ -122,6 +183,7 @@ void Renderer::Present() {
 
 void Renderer::ReleaseMemory() {
     frame = nullptr;
+    sceneForWindow.reset();
     items = {};
     itemsRevision.reset();
     targets.reset();
