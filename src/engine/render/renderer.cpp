@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr glm::vec3 BACKGROUND{0.11f, 0.094f, 0.082f};
@@ -125,16 +127,23 @@ void Renderer::DrawScene(const View& view) {
     gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     const Batch* previous = nullptr;
     size_t waitingTriangles = 0;
-    for (const Batch& batch : MakeBatches(items, view.clipFromWorld, view.pixelsPerUnit)) {
+    const std::vector<Batch> batches = MakeBatches(items, view.clipFromWorld, view.pixelsPerUnit);
+    const auto firstTranslucent = std::ranges::find_if(batches, &Batch::translucent);
+    for (const Batch& batch : batches) {
         if (batch.translucent) gl.glEnable(GL_BLEND);
+        // Nothing lies beneath the ground, so the depth of the last opaque surface on it is never asked for.
+        const bool isLastOpaque = firstTranslucent != batches.begin() && &batch == &*std::prev(firstTranslucent);
+        const bool onGround = isLastOpaque && batch.top <= view.lighting.groundLevel;
         if (!previous || previous->material != batch.material || previous->cutOut != batch.cutOut ||
             batch.translucent) {
             UseMaterial(batch, view);
         }
+        if (onGround) gl.glDepthMask(GL_FALSE);
         assets->Draw(batch);
+        if (onGround) gl.glDepthMask(GL_TRUE);
         previous = &batch;
         waitingTriangles += batch.instances.size() * (batch.mesh->indices.size() / 3 + TRIANGLES_PER_INSTANCE);
-        if (waitingTriangles > TRIANGLES_PER_FLUSH && IsSoftwareRenderer()) {
+        if (waitingTriangles > TRIANGLES_PER_FLUSH && softwareRendering) {
             gl.glFlush();
             waitingTriangles = 0;
         }

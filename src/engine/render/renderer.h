@@ -44,6 +44,7 @@ private:
     std::vector<DrawItem> items;
     std::optional<std::uint64_t> itemsRevision;  // Of the nodes, which often rest while the camera moves.
 
+    const bool softwareRendering = IsSoftwareRenderer();
     Programs programs;
     std::optional<GpuAssets> assets;
     std::optional<ShadowMap> shadows;
