@@ -1,31 +1,110 @@
 #include "engine/world/body_grid.h"
 
+#include <algorithm>
 #include <cmath>
 
-std::vector<Body*> BodyGrid::Reset(float newCellSize) {
-    std::vector<Body*> held;
-    for (Cell& cell : cells) {
-        held.insert(held.end(), cell.begin(), cell.end());
-        cell.clear();
+namespace {
+
+// How much wider than the body its box is kept, in parts of its reach and of its distance from the origin. The
+// rounding in the overlap test is far smaller, so a body whose box is passed over never overlaps the footprint.
+constexpr float REACH_MARGIN = 1.0f / 64;
+constexpr float DISTANCE_MARGIN = 1e-5f;
+
+}  // namespace
+
+void BodyGrid::Reset(float newCellSize) {
+    for (int index = 0; index < SIDE * SIDE; ++index) {
+        cells[index].count = 0;
+        spilled[index].clear();
     }
     cellSize = newCellSize;
-    return held;
 }
 
-void BodyGrid::Insert(Body& body) {
-    ForEachCell(body, [&](Cell& cell) { cell.push_back(&body); });
+void BodyGrid::Insert(std::uint32_t record, const Footprint& footprint) {
+    if (record >= boxes.size()) boxes.resize(record + 1);
+    boxes[record] = BoxAround(footprint);
+    const Span span = SpanOf(footprint);
+    for (int y = span.first.y; y <= span.last.y; ++y) {
+        for (int x = span.first.x; x <= span.last.x; ++x) Add(CellIndex(x, y), record);
+    }
 }
 
-void BodyGrid::Remove(Body& body) {
-    ForEachCell(body, [&](Cell& cell) { std::erase(cell, &body); });
+void BodyGrid::Remove(std::uint32_t record, const Footprint& footprint) {
+    const Span span = SpanOf(footprint);
+    for (int y = span.first.y; y <= span.last.y; ++y) {
+        for (int x = span.first.x; x <= span.last.x; ++x) Take(CellIndex(x, y), record);
+    }
 }
 
-glm::ivec2 BodyGrid::CellAt(glm::vec2 point) const {
-    const auto index = [this](float coordinate) {
-        // Whatever the coordinate, even one that is not a number, the result must fit an int.
-        constexpr float LIMIT = 1e6f;
-        const float cell = std::floor(coordinate / cellSize);
-        return std::abs(cell) < LIMIT ? static_cast<int>(cell) : 0;
-    };
-    return {index(point.x), index(point.y)};
+void BodyGrid::Move(std::uint32_t record, const Footprint& from, const Footprint& to) {
+    const Span before = SpanOf(from);
+    const Span after = SpanOf(to);
+    if (!before.Near(after)) {
+        Remove(record, from);
+        Insert(record, to);
+        return;
+    }
+    boxes[record] = BoxAround(to);
+    for (int y = before.first.y; y <= before.last.y; ++y) {
+        for (int x = before.first.x; x <= before.last.x; ++x) {
+            if (!after.Holds(x, y)) Take(CellIndex(x, y), record);
+        }
+    }
+    for (int y = after.first.y; y <= after.last.y; ++y) {
+        for (int x = after.first.x; x <= after.last.x; ++x) {
+            if (!before.Holds(x, y)) Add(CellIndex(x, y), record);
+        }
+    }
+}
+
+void BodyGrid::Add(int index, std::uint32_t record) {
+    Cell& cell = cells[index];
+    if (cell.count < Cell::ROOM) {
+        cell.records[cell.count] = record;
+    } else {
+        spilled[index].push_back(record);
+    }
+    ++cell.count;
+}
+
+// The last record of the cell takes the place of the one that goes.
+void BodyGrid::Take(int index, std::uint32_t record) {
+    Cell& cell = cells[index];
+    std::vector<std::uint32_t>& spill = spilled[index];
+    std::uint32_t* const held = cell.records.data() + std::min(cell.count, Cell::ROOM);
+    std::uint32_t* place = std::find(cell.records.data(), held, record);
+    if (place == held) {
+        const auto spiltPlace = std::ranges::find(spill, record);
+        if (spiltPlace == spill.end()) return;
+        place = &*spiltPlace;
+    }
+    if (spill.empty()) {
+        *place = cell.records[cell.count - 1];
+    } else {
+        *place = spill.back();
+        spill.pop_back();
+    }
+    --cell.count;
+}
+
+BodyGrid::Box BodyGrid::BoxAround(const Footprint& footprint) {
+    const glm::vec2 reach = footprint.Reach();
+    const glm::vec2 distance = glm::abs(footprint.centre);
+    const glm::vec2 padded =
+        reach + (reach.x + reach.y) * REACH_MARGIN + (distance.x + distance.y + 1) * DISTANCE_MARGIN;
+    return {footprint.centre - padded, footprint.centre + padded};
+}
+
+BodyGrid::Span BodyGrid::SpanOf(const Footprint& footprint) const {
+    const glm::vec2 reach = footprint.Reach();
+    const glm::ivec2 first{CellAt(footprint.centre.x - reach.x), CellAt(footprint.centre.y - reach.y)};
+    const glm::ivec2 last{CellAt(footprint.centre.x + reach.x), CellAt(footprint.centre.y + reach.y)};
+    return {first, glm::min(last, first + (SIDE - 1))};
+}
+
+int BodyGrid::CellAt(float coordinate) const {
+    // Whatever the coordinate, even one that is not a number, the result must fit an int.
+    constexpr float LIMIT = 1e6f;
+    const float cell = std::floor(coordinate / cellSize);
+    return std::abs(cell) < LIMIT ? static_cast<int>(cell) : 0;
 }

@@ -1,51 +1,91 @@
+// A uniform grid over the table for finding the bodies near a body. It wraps around, so it covers any area with a
+// fixed number of cells. A body is known by the number of its record. The grid keeps the upright box around each
+// body apart from the cells, in a table of its own, so that a search reads half a cache line for most cells and passes
+// over most bodies that merely share a cell without reading anything else about them.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <glm/common.hpp>
-#include <utility>
+#include <glm/vector_relational.hpp>
 #include <vector>
 
 #include "engine/world/body.h"
 
-// Finds the bodies near a body. The grid wraps around, so it covers any area with a fixed number of cells.
 class BodyGrid {
 public:
-    BodyGrid() : cells(SIDE * SIDE) {}
+    BodyGrid() : cells(SIDE * SIDE), spilled(SIDE * SIDE) {}
 
-    // Empties the grid and returns what it held, some of it more than once.
-    std::vector<Body*> Reset(float newCellSize);
+    void Reset(float newCellSize);
 
-    // A body's footprint must not move sideways between these two calls.
-    void Insert(Body& body);
-    void Remove(Body& body);
+    void Insert(std::uint32_t record, const Footprint& footprint);
+    void Remove(std::uint32_t record, const Footprint& footprint);
+    // Costs little while the body stays within the cells it was in.
+    void Move(std::uint32_t record, const Footprint& from, const Footprint& to);
 
-    // Calls `visit` once for each body that shares a cell with `body`.
+    // Calls `visit` with the record of each body whose box may overlap the footprint's, some more than once. Every
+    // body that the footprint overlaps is among them.
     template <typename Visit>
-    void ForEachNear(const Body& body, Visit&& visit) {
-        ++search;
-        ForEachCell(body, [&](Cell& cell) {
-            for (Body* other : cell) {
-                if (std::exchange(other->lastSearch, search) != search) visit(*other);
+    void ForEachNear(const Footprint& footprint, Visit&& visit) const {
+        const Box box = BoxAround(footprint);
+        const Span span = SpanOf(footprint);
+        for (int y = span.first.y; y <= span.last.y; ++y) {
+            for (int x = span.first.x; x <= span.last.x; ++x) {
+                const int index = CellIndex(x, y);
+                const Cell& cell = cells[index];
+                const std::uint32_t held = std::min(cell.count, Cell::ROOM);
+                for (std::uint32_t entry = 0; entry < held; ++entry) {
+                    if (!boxes[cell.records[entry]].Apart(box)) visit(cell.records[entry]);
+                }
+                if (cell.count <= Cell::ROOM) continue;
+                for (const std::uint32_t record : spilled[index]) {
+                    if (!boxes[record].Apart(box)) visit(record);
+                }
             }
-        });
-    }
-
-private:
-    using Cell = std::vector<Body*>;
-    static constexpr int SIDE = 128;
-
-    glm::ivec2 CellAt(glm::vec2 point) const;
-
-    template <typename Visit>
-    void ForEachCell(const Body& body, Visit&& visit) {
-        const glm::vec2 reach = body.footprint.Reach();
-        const glm::ivec2 first = CellAt(body.footprint.centre - reach);
-        const glm::ivec2 last = glm::min(CellAt(body.footprint.centre + reach), first + (SIDE - 1));
-        for (int y = first.y; y <= last.y; ++y) {
-            for (int x = first.x; x <= last.x; ++x) visit(cells[(y & (SIDE - 1)) * SIDE + (x & (SIDE - 1))]);
         }
     }
 
+private:
+    struct Box {
+        glm::vec2 low{0};
+        glm::vec2 high{0};
+
+        // Written so that a box that is not a number is never apart from another.
+        bool Apart(const Box& other) const {
+            return low.x >= other.high.x || high.x <= other.low.x || low.y >= other.high.y || high.y <= other.low.y;
+        }
+    };
+    // The first records of a cell; the rest spill into a list of their own.
+    struct alignas(32) Cell {
+        static constexpr std::uint32_t ROOM = 7;
+
+        std::uint32_t count = 0;
+        std::array<std::uint32_t, ROOM> records;
+    };
+    struct Span {
+        glm::ivec2 first;
+        glm::ivec2 last;
+
+        bool Holds(int x, int y) const { return x >= first.x && x <= last.x && y >= first.y && y <= last.y; }
+        // Whether the two are so small and so close that no cell lies in both under two names.
+        bool Near(const Span& other) const {
+            const glm::ivec2 widest = glm::max(last - first, other.last - other.first);
+            const glm::ivec2 apart = glm::abs(other.first - first);
+            return glm::all(glm::lessThan(widest, glm::ivec2(SIDE / 2))) &&
+                   glm::all(glm::lessThan(apart, glm::ivec2(SIDE / 2)));
+        }
+    };
+    static constexpr int SIDE = 128;
+
+    static int CellIndex(int x, int y) { return (y & (SIDE - 1)) * SIDE + (x & (SIDE - 1)); }
+    static Box BoxAround(const Footprint& footprint);
+    Span SpanOf(const Footprint& footprint) const;
+    int CellAt(float coordinate) const;
+    void Add(int index, std::uint32_t record);
+    void Take(int index, std::uint32_t record);
+
     std::vector<Cell> cells;
+    std::vector<std::vector<std::uint32_t>> spilled;  // By cell.
+    std::vector<Box> boxes;                           // By record.
     float cellSize = 1;
-    std::uint64_t search = 0;
 };
