@@ -20,38 +20,38 @@ void BodyGrid::Reset(float newCellSize) {
     cellSize = newCellSize;
 }
 
-void BodyGrid::Insert(std::uint32_t record, const Footprint& footprint) {
-    if (record >= boxes.size()) boxes.resize(record + 1);
-    boxes[record] = BoxAround(footprint);
-    const Span span = SpanOf(footprint);
-    for (int y = span.first.y; y <= span.last.y; ++y) {
-        for (int x = span.first.x; x <= span.last.x; ++x) Add(CellIndex(x, y), record);
+void BodyGrid::Insert(std::uint32_t record, const Footprint& footprint, std::uint64_t group) {
+    const Place place = PlaceOf(footprint);
+    if (record >= occupants.size()) occupants.resize(record + 1);
+    occupants[record] = {place.box, group};
+    for (int y = place.span.first.y; y <= place.span.last.y; ++y) {
+        for (int x = place.span.first.x; x <= place.span.last.x; ++x) Add(CellIndex(x, y), record);
     }
 }
 
 void BodyGrid::Remove(std::uint32_t record, const Footprint& footprint) {
-    const Span span = SpanOf(footprint);
+    const Span span = PlaceOf(footprint).span;
     for (int y = span.first.y; y <= span.last.y; ++y) {
         for (int x = span.first.x; x <= span.last.x; ++x) Take(CellIndex(x, y), record);
     }
 }
 
 void BodyGrid::Move(std::uint32_t record, const Footprint& from, const Footprint& to) {
-    const Span before = SpanOf(from);
-    const Span after = SpanOf(to);
-    if (!before.Near(after)) {
+    const Span before = PlaceOf(from).span;
+    const Place after = PlaceOf(to);
+    if (!before.Near(after.span)) {
         Remove(record, from);
-        Insert(record, to);
+        Insert(record, to, occupants[record].group);
         return;
     }
-    boxes[record] = BoxAround(to);
+    occupants[record].box = after.box;
     for (int y = before.first.y; y <= before.last.y; ++y) {
         for (int x = before.first.x; x <= before.last.x; ++x) {
-            if (!after.Holds(x, y)) Take(CellIndex(x, y), record);
+            if (!after.span.Holds(x, y)) Take(CellIndex(x, y), record);
         }
     }
-    for (int y = after.first.y; y <= after.last.y; ++y) {
-        for (int x = after.first.x; x <= after.last.x; ++x) {
+    for (int y = after.span.first.y; y <= after.span.last.y; ++y) {
+        for (int x = after.span.first.x; x <= after.span.last.x; ++x) {
             if (!before.Holds(x, y)) Add(CellIndex(x, y), record);
         }
     }
@@ -87,19 +87,15 @@ void BodyGrid::Take(int index, std::uint32_t record) {
     --cell.count;
 }
 
-BodyGrid::Box BodyGrid::BoxAround(const Footprint& footprint) {
+BodyGrid::Place BodyGrid::PlaceOf(const Footprint& footprint) const {
     const glm::vec2 reach = footprint.Reach();
     const glm::vec2 distance = glm::abs(footprint.centre);
     const glm::vec2 padded =
         reach + (reach.x + reach.y) * REACH_MARGIN + (distance.x + distance.y + 1) * DISTANCE_MARGIN;
-    return {footprint.centre - padded, footprint.centre + padded};
-}
-
-BodyGrid::Span BodyGrid::SpanOf(const Footprint& footprint) const {
-    const glm::vec2 reach = footprint.Reach();
     const glm::ivec2 first{CellAt(footprint.centre.x - reach.x), CellAt(footprint.centre.y - reach.y)};
     const glm::ivec2 last{CellAt(footprint.centre.x + reach.x), CellAt(footprint.centre.y + reach.y)};
-    return {first, glm::min(last, first + (SIDE - 1))};
+    return {.box = {footprint.centre - padded, footprint.centre + padded},
+            .span = {first, glm::min(last, first + (SIDE - 1))}};
 }
 
 int BodyGrid::CellAt(float coordinate) const {

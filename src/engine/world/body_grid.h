@@ -1,7 +1,7 @@
 // A uniform grid over the table for finding the bodies near a body. It wraps around, so it covers any area with a
 // fixed number of cells. A body is known by the number of its record. The grid keeps the upright box around each
-// body apart from the cells, in a table of its own, so that a search reads half a cache line for most cells and passes
-// over most bodies that merely share a cell without reading anything else about them.
+// body, and its group, apart from the cells in a table of its own, so that a search reads half a cache line for most
+// cells and passes over most bodies that merely share a cell without reading anything else about them.
 #pragma once
 
 #include <array>
@@ -18,28 +18,26 @@ public:
 
     void Reset(float newCellSize);
 
-    void Insert(std::uint32_t record, const Footprint& footprint);
+    // Bodies of one group never look for each other.
+    void Insert(std::uint32_t record, const Footprint& footprint, std::uint64_t group);
     void Remove(std::uint32_t record, const Footprint& footprint);
     // Costs little while the body stays within the cells it was in.
     void Move(std::uint32_t record, const Footprint& from, const Footprint& to);
 
-    // Calls `visit` with the record of each body whose box may overlap the footprint's, some more than once. Every
-    // body that the footprint overlaps is among them.
+    // Calls `visit` with the record of each body of another group whose box may overlap the footprint's, some more
+    // than once. Every such body that the footprint overlaps is among them.
     template <typename Visit>
-    void ForEachNear(const Footprint& footprint, Visit&& visit) const {
-        const Box box = BoxAround(footprint);
-        const Span span = SpanOf(footprint);
-        for (int y = span.first.y; y <= span.last.y; ++y) {
-            for (int x = span.first.x; x <= span.last.x; ++x) {
+    void ForEachNear(const Footprint& footprint, std::uint64_t group, Visit&& visit) const {
+        const Place place = PlaceOf(footprint);
+        for (int y = place.span.first.y; y <= place.span.last.y; ++y) {
+            for (int x = place.span.first.x; x <= place.span.last.x; ++x) {
                 const int index = CellIndex(x, y);
                 const Cell& cell = cells[index];
-                const std::uint32_t held = std::min(cell.count, Cell::ROOM);
-                for (std::uint32_t entry = 0; entry < held; ++entry) {
-                    if (!boxes[cell.records[entry]].Apart(box)) visit(cell.records[entry]);
-                }
-                if (cell.count <= Cell::ROOM) continue;
-                for (const std::uint32_t record : spilled[index]) {
-                    if (!boxes[record].Apart(box)) visit(record);
+                const std::uint32_t* const spill = cell.count > Cell::ROOM ? spilled[index].data() : nullptr;
+                for (std::uint32_t entry = 0; entry < cell.count; ++entry) {
+                    const std::uint32_t record = entry < Cell::ROOM ? cell.records[entry] : spill[entry - Cell::ROOM];
+                    const Occupant& occupant = occupants[record];
+                    if (occupant.group != group && !occupant.box.Apart(place.box)) visit(record);
                 }
             }
         }
@@ -62,6 +60,11 @@ private:
         std::uint32_t count = 0;
         std::array<std::uint32_t, ROOM> records;
     };
+    // What the grid knows of a body, by record.
+    struct Occupant {
+        Box box;
+        std::uint64_t group = 0;
+    };
     struct Span {
         glm::ivec2 first;
         glm::ivec2 last;
@@ -75,17 +78,20 @@ private:
                    glm::all(glm::lessThan(apart, glm::ivec2(SIDE / 2)));
         }
     };
+    struct Place {
+        Box box;
+        Span span;
+    };
     static constexpr int SIDE = 128;
 
     static int CellIndex(int x, int y) { return (y & (SIDE - 1)) * SIDE + (x & (SIDE - 1)); }
-    static Box BoxAround(const Footprint& footprint);
-    Span SpanOf(const Footprint& footprint) const;
+    Place PlaceOf(const Footprint& footprint) const;
     int CellAt(float coordinate) const;
     void Add(int index, std::uint32_t record);
     void Take(int index, std::uint32_t record);
 
     std::vector<Cell> cells;
     std::vector<std::vector<std::uint32_t>> spilled;  // By cell.
-    std::vector<Box> boxes;                           // By record.
+    std::vector<Occupant> occupants;                  // By record.
     float cellSize = 1;
 };

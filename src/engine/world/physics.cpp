@@ -127,7 +127,7 @@ std::uint32_t Physics::Occupy(Body& body, std::uint64_t rank) {
     const std::uint32_t index = freeRecords.back();
     freeRecords.pop_back();
     records[index] = {.footprint = body.MeasureFootprint(), .rank = rank, .body = &body};
-    grid.Insert(index, records[index].footprint);
+    grid.Insert(index, records[index].footprint, rank);
     return index;
 }
 
@@ -171,9 +171,9 @@ float Physics::Survey(const Island& island) {
     for (std::uint32_t index = island.first; index != NONE; index = records[index].next) {
         const Footprint& footprint = records[index].footprint;
         BeginSearch();
-        grid.ForEachNear(footprint, [&](std::uint32_t near) {
+        grid.ForEachNear(footprint, island.rank, [&](std::uint32_t near) {
             Record& other = records[near];
-            if (other.rank == island.rank || std::exchange(other.lastSearch, search) == search) return;
+            if (std::exchange(other.lastSearch, search) == search) return;
             if (other.rank > island.rank) {
                 if (footprint.Overlaps(other.footprint)) above.push_back(other.body->island.get());
             } else if (const float top = other.footprint.Top(); top > support && footprint.Overlaps(other.footprint)) {
