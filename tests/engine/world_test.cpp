@@ -105,6 +105,18 @@ TEST_F(FlatPhysics, AThrowEndsAtOneSpotWhateverTheFrameRateAndWhatLiesBeneath) {
     EXPECT_GT(overPile.node.Position().z, THICKNESS);
 }
 
+TEST_F(FlatPhysics, WhatIsDroppedOntoAFallingBodyFollowsItDown) {
+    Tile& falling = Drop({0, 0, 1});
+    for (int frame = 0; frame < 4; ++frame) physics.Advance(0.025);
+    Tile& onTop = Drop({0.05f, 0, 1.5f});
+    for (int frame = 0; frame < 8; ++frame) physics.Advance(0.025);
+    Tile& later = Drop({-0.05f, 0, 2});
+    Settle();
+    EXPECT_EQ(falling.node.Position().z, 0);
+    EXPECT_EQ(onTop.node.Position().z, THICKNESS);
+    EXPECT_EQ(later.node.Position().z, 2 * THICKNESS);
+}
+
 TEST_F(FlatPhysics, WhatLandsWhereAThrowEndedRestsOnTheThrownBody) {
     Tile& thrown = Drop({0, 0, 0});
     physics.Throw(thrown.body, {12, 7, -0.3f}, 0.2f);

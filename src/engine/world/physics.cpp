@@ -24,6 +24,10 @@ struct Island {
     glm::vec3 velocity{0};
     float airTime = 0;
     bool moved = false;  // Its nodes have yet to catch up.
+    // The support that the latest survey found, while nothing can have changed beneath the island since and nothing
+    // lay on it then: whatever changes beneath it wakes it, and whatever comes to lie on it finds it in a survey.
+    float knownSupport = 0;
+    bool supportKnown = false;
 
     // How far it moves sideways in this step.
     glm::vec2 Slide() {
@@ -146,7 +150,15 @@ bool Physics::Step(Island& island) {
         }
     }
 
-    const float support = Survey(island);
+    // Most of a fall needs no survey at all.
+    float support = island.knownSupport;
+    if (sliding || !island.supportKnown) {
+        support = Survey(island);
+        island.knownSupport = support;
+        island.supportKnown = above.empty();
+    } else {
+        above.clear();
+    }
     const float levelBefore = island.level;
     island.FallOrRise(support);
     if (!sliding && island.level == levelBefore) return island.level != support;
@@ -174,11 +186,15 @@ float Physics::Survey(const Island& island) {
         grid.ForEachNear(footprint, island.rank, [&](std::uint32_t near) {
             Record& other = records[near];
             if (std::exchange(other.lastSearch, search) == search) return;
+            const float top = other.footprint.Top();
             if (other.rank > island.rank) {
                 if (footprint.Overlaps(other.footprint)) above.push_back(other.body->island.get());
-            } else if (const float top = other.footprint.Top(); top > support && footprint.Overlaps(other.footprint)) {
+            } else if (other.rank == FIXED_RANK) {
                 // A support no higher than the highest so far changes nothing, so it is not tested.
-                support = top;
+                if (top > support && footprint.Overlaps(other.footprint)) support = top;
+            } else if (footprint.Overlaps(other.footprint)) {
+                support = std::max(support, top);
+                other.body->island->supportKnown = false;  // Something lies on it now.
             }
         });
     }
@@ -196,7 +212,10 @@ void Physics::WakeSurveyed() {
     for (Island* island : above) Wake(*island);
 }
 
-void Physics::Wake(Island& island) { awake.try_emplace(island.rank, &island); }
+void Physics::Wake(Island& island) {
+    island.supportKnown = false;
+    awake.try_emplace(island.rank, &island);
+}
 
 void Physics::MoveNodes() {
     for (Island* island : moved) {
