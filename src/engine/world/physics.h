@@ -67,10 +67,10 @@ private:
     BodyGrid grid;
     std::vector<Record> records;
     std::vector<std::uint32_t> freeRecords;
-    // Waking and sleeping bodies come and go from `awake` all the time; the pool keeps its nodes close together.
+    // Islands come and go from `awake` all the time; the pool keeps its nodes close together. It is by rank, so that
+    // supports move before what lies on them.
     std::pmr::unsynchronized_pool_resource awakePool;
-    std::pmr::map<std::uint64_t, Island*> awake{
-        &awakePool};             // By rank, so that supports move before what lies on them.
+    std::pmr::map<std::uint64_t, Island*> awake{&awakePool};
     std::vector<Island*> above;  // What the latest survey found lying on its island.
     std::vector<Island*> moved;  // Islands whose nodes have yet to catch up.
     std::uint64_t topRank = 0;
