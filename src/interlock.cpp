@@ -1,4 +1,5 @@
 // The app's entry point: reads the options, checks that it can run here, and hands over to the scene.
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
@@ -29,6 +30,17 @@ struct Options {
 int Complain(std::string_view problem, int status = EXIT_FAILURE) {
     std::cerr << "interlock: " << problem << '\n';
     return status;
+}
+
+// A board's textures and meshes are large blocks that live as long as the puzzle is open. Left to itself, the C
+// library raises its threshold for mapping such blocks each time one is freed, so that the next ones come from the
+// heap, where they stay after the puzzle is closed: the app grew by about 25 MiB with each 2000-piece puzzle opened.
+// A fixed threshold hands every large block back to the system when it is freed.
+void ReturnLargeBlocksWhenFreed() {
+#ifdef M_MMAP_THRESHOLD
+    constexpr int LARGE_BLOCK = 512 * 1024;
+    mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK);
+#endif
 }
 
 // Gives the exit status if the app is not to start.
@@ -110,6 +122,7 @@ int main(int argc, char** argv) {
     if (const auto status = ReadOptions(argc, argv, options)) return *status;
 
     umask(S_IRWXG | S_IRWXO);
+    ReturnLargeBlocksWhenFreed();
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, [](int) { Device::Quit(); });
     // The scene is drawn on the thread that changes it.
     qputenv("QSG_RENDER_LOOP", "basic");

@@ -1,6 +1,7 @@
 #include "pages/library_entry.h"
 
 #include "app/main.h"
+#include "engine/core/log.h"
 #include "pages/custom_puzzles_page.h"
 #include "pages/library_page.h"
 
@@ -25,6 +26,9 @@ void LibraryEntry::DisplayThumbnail(Picture* thumbnailImage) {
 
 void LibraryEntry::OnClick_Play() { Main::instance->OpenStartPage(puzzleID); }
 
-void LibraryEntry::OnClick_Delete() { CustomPuzzlesPage::instance->OnClick_Delete(puzzleID); }
+void LibraryEntry::OnClick_Delete() {
+    Log("OnClick_Delete() for ", puzzleID);
+    CustomPuzzlesPage::instance->OnClick_Delete(puzzleID);
+}
 
 void LibraryEntry::OnClick_Artist() { LibraryPage::instance->DisplayArtistPuzzles(puzzleInfo->artist); }

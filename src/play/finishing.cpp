@@ -23,8 +23,13 @@ void Main::PuzzleFinished() {
     timer_running = false;
     Log("PuzzleFinished() set timer_running to ", timer_running);
 
-    return_button_text = myPuzzlesPage->GetNumPuzzlesInProgress() > 0 ? Tr("General/return_to_my_puzzles")
-                                                                      : Tr("General/return_to_library");
+    // Where leaving the puzzle leads.
+    if (workshop) {
+        return_button_text = Tr("General/return_to_workshop");
+    } else {
+        return_button_text = myPuzzlesPage->GetNumPuzzlesInProgress() > 0 ? Tr("General/return_to_my_puzzles")
+                                                                          : Tr("General/return_to_library");
+    }
     finishedTask = StartTask(ShowFinishedPanelAfterDelay());
     StartTask(AttemptRequestRatingAfterDelay());
 }

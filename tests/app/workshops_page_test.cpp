@@ -5,6 +5,7 @@
 #include "net/handle_input_events.h"
 #include "net/network.h"
 #include "pages/formats.h"
+#include "play/vdk_jigsaw.h"
 #include "social/breakout_entries.h"
 #include "social/workshop_page.h"
 
@@ -318,4 +319,27 @@ TEST_F(WorkshopLobby, AHostsNewTitleIsCheckedStoredAndOnlyThenAnnounced) {
     EXPECT_EQ(app.AnswerDialog(), Tr("Messages/error") + " 'busy'");
     EXPECT_EQ(service.RequestsFor(MODIFY).size(), 2);
     EXPECT_EQ(announcements(), 1);
+}
+
+TEST_F(WorkshopLobby, AFinishedRoomLeadsBackToTheLobby) {
+    service.Answer("images/1.jpg", {ScriptedService::Png(Qt::darkCyan, {400, 300})});
+    service.Answer("script/load_state.php", {R"({"success":"true"})"});
+    service.Answer("script/save_state.php", {R"({"success":"true"})"});
+    Open({{"all_puzzles", JsonArray().Add(ScriptedService::Puzzle(1))},
+          {"instances", JsonArray().Add(ScriptedService::Instance(ROOM_ID, 1))}});
+    JoinLobby(Workshop(OWN_ID, {{"puzzles", QString::number(ROOM_ID)}}), {OWN_ID});
+
+    Main::instance->JoinPuzzle(ROOM_ID, false);
+    app.WaitUntil([&] { return service.linkBytes.contains("join_game"); }, "join_game");
+    service.SendMessage(R"({"command":"members","members":[{"id":17,"username":"Ada"}]})");
+    app.WaitForPage(Main::Page::Puzzle);
+    Main::instance->jigsaw->CompletePuzzle();
+    app.WaitUntil([] { return Main::instance->finishedPanelOpen.value(); }, "the finished panel");
+    app.Settle();
+    app.Screenshot("room-finished");
+    EXPECT_EQ(app.Text("finishedPanel/return"), Tr("General/return_to_workshop"));
+
+    app.Click("finishedPanel/return");
+    app.WaitForPage(Main::Page::Workshop);
+    EXPECT_TRUE(Main::instance->workshop);
 }
