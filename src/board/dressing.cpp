@@ -38,23 +38,21 @@ void AddFace(Mesh& mesh, const Bounds& cuboid, glm::vec3 right, glm::vec3 up, gl
     mesh.AddQuad(first, first + 1, first + 2, first + 3);
 }
 
-float Share(int row, int what) { return 0.5f + 0.5f * WhiteNoise(row, what); }
+float Share(int band, int what) { return 0.5f + 0.5f * WhiteNoise(band, what); }
 
-// A level quad that shows one of the wood's boards, from `start` along it for `repeats` of its length, turned end for
-// end or side for side where `flips` is negative.
-void AddBoard(Mesh& mesh, const Bounds& place, int board, float start, float repeats, glm::vec2 flips) {
-    const glm::vec2 across = glm::vec2(1 - (board + 1.0f) / WOOD_BOARDS, 1 - static_cast<float>(board) / WOOD_BOARDS);
-    const float middle = (across.x + across.y) / 2;
-    const int first = static_cast<int>(mesh.vertices.size());
+// A level quad that shows all the wood's boards side by side, the lowest being `first`, from `start` along them for
+// `repeats` of their length. Where `flips` is negative, they are turned end for end or side for side; the texture
+// repeats across the boards as well, so any board can come first.
+void AddBoards(Mesh& mesh, const Bounds& place, int first, float start, float repeats, glm::vec2 flips) {
+    const float bottom = flips.y > 0 ? 1 - (first + 1.0f) / WOOD_BOARDS : 1 - static_cast<float>(first) / WOOD_BOARDS;
+    const int firstVertex = static_cast<int>(mesh.vertices.size());
     for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
         // As in AddFace, u runs along RIGHT.
         const glm::vec3 position{glm::mix(place.max.x, place.min.x, corner.x),
                                  glm::mix(place.min.y, place.max.y, corner.y), 0};
-        const glm::vec2 uv{start + flips.x * repeats * corner.x,
-                           middle + flips.y * (glm::mix(across.x, across.y, corner.y) - middle)};
-        mesh.vertices.push_back({position, UP, uv});
+        mesh.vertices.push_back({position, UP, {start + flips.x * repeats * corner.x, bottom + flips.y * corner.y}});
     }
-    mesh.AddQuad(first, first + 1, first + 2, first + 3);
+    mesh.AddQuad(firstVertex, firstVertex + 1, firstVertex + 2, firstVertex + 3);
 }
 
 std::shared_ptr<const Mesh> Finish(Mesh mesh) {
@@ -96,19 +94,23 @@ std::shared_ptr<Material> MakeSelectedPieceMaterial(PieceForm form) {
     return material;
 }
 
+// In bands of all the wood's boards. Each band starts from a board of its own, may lie either way round, and is slid
+// along and stretched by its own amount, so that the boards never line up as they did in the band before. A band
+// rather than a board is a quad because a software renderer shades the pixels along a quad's edges once for each side.
 std::shared_ptr<const Mesh> MakeTableMesh(float boardWidth) {
-    const int rows = static_cast<int>(std::ceil(TABLE_REACH / boardWidth));
+    const float bandWidth = boardWidth * WOOD_BOARDS;
+    const int bands = static_cast<int>(std::ceil(TABLE_REACH / bandWidth));
     Mesh mesh;
-    int lastBoard = -1;
-    for (int row = -rows; row < rows; ++row) {
-        // Neighbours never come from the same board, and each lies either way round, and starts anywhere along it.
-        int board = static_cast<int>(Share(row, 1) * (WOOD_BOARDS - 1));
-        if (lastBoard >= 0 && board >= lastBoard) ++board;
-        lastBoard = board;
-        const float length = boardWidth * WOOD_BOARD_LENGTH * std::lerp(0.85f, 1.25f, Share(row, 2));
-        const glm::vec2 flips = glm::sign(glm::vec2(WhiteNoise(row, 3), WhiteNoise(row, 4)));
-        const Bounds place{{-TABLE_REACH, row * boardWidth, 0}, {TABLE_REACH, (row + 1) * boardWidth, 0}};
-        AddBoard(mesh, place, board, Share(row, 5), 2 * TABLE_REACH / length, flips);
+    int lastTop = -1;
+    for (int band = -bands; band < bands; ++band) {
+        const glm::vec2 flips = glm::sign(glm::vec2(WhiteNoise(band, 1), WhiteNoise(band, 2)));
+        int first = static_cast<int>(Share(band, 3) * WOOD_BOARDS) % WOOD_BOARDS;
+        // A board never lies beside itself.
+        if (first == lastTop) first = (first + WOOD_BOARDS / 2) % WOOD_BOARDS;
+        lastTop = (first + (flips.y > 0 ? 1 : WOOD_BOARDS - 1)) % WOOD_BOARDS;
+        const float length = boardWidth * WOOD_BOARD_LENGTH * std::lerp(0.85f, 1.25f, Share(band, 4));
+        const Bounds place{{-TABLE_REACH, band * bandWidth, 0}, {TABLE_REACH, (band + 1) * bandWidth, 0}};
+        AddBoards(mesh, place, first, Share(band, 5), 2 * TABLE_REACH / length, flips);
     }
     return Finish(std::move(mesh));
 }

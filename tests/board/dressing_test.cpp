@@ -33,30 +33,42 @@ TEST(Dressing, GeneratedSurfacesRepeatWithoutAJoin) {
     }
 }
 
-// A row of the table is one quad, and shows one of the wood's boards from side to side.
-TEST(Dressing, TheTableIsCoveredByBoardsThatDifferFromTheirNeighbours) {
+// Which of the wood's boards shows at a height of the texture.
+int BoardAt(float v) {
+    const int board = static_cast<int>(std::floor((1 - v) * WOOD_BOARDS));
+    return (board % WOOD_BOARDS + WOOD_BOARDS) % WOOD_BOARDS;
+}
+
+// The table is laid in bands of whole boards, as wide as the wood's boards and cut at their joints.
+TEST(Dressing, TheTableIsCoveredByWholeBoardsThatNeverLieBesideThemselves) {
     for (float width : {0.5f, 0.25f}) {
-        const Mesh& table = *MakeTableMesh(width);
+        const auto mesh = MakeTableMesh(width);
+        const Mesh& table = *mesh;
         ASSERT_EQ(table.vertices.size() % 4, 0u);
         EXPECT_GE(std::min({-table.bounds.min.x, -table.bounds.min.y, table.bounds.max.x, table.bounds.max.y}), 20);
 
         double area = 0;
-        int lastBoard = -1;
+        int lastTop = -1;
         for (size_t quad = 0; quad < table.vertices.size(); quad += 4) {
-            glm::vec2 low(1e9f), high(-1e9f), vs(1e9f, -1e9f);
+            glm::vec2 low(1e9f), high(-1e9f);
+            float bottomV = 0, topV = 0;
             for (size_t corner = quad; corner < quad + 4; ++corner) {
                 const Vertex& vertex = table.vertices[corner];
                 low = glm::min(low, glm::vec2(vertex.position));
                 high = glm::max(high, glm::vec2(vertex.position));
-                vs = {std::min(vs.x, vertex.uv.y), std::max(vs.y, vertex.uv.y)};
             }
-            EXPECT_NEAR(high.y - low.y, width, 1e-5f);
+            for (size_t corner = quad; corner < quad + 4; ++corner) {
+                const Vertex& vertex = table.vertices[corner];
+                (vertex.position.y == low.y ? bottomV : topV) = vertex.uv.y;
+            }
             area += (high.x - low.x) * (high.y - low.y);
+            const float boards = (topV - bottomV) * WOOD_BOARDS;
+            EXPECT_NEAR(std::abs(boards), (high.y - low.y) / width, 1e-3f) << "boards keep their width";
+            EXPECT_NEAR(bottomV * WOOD_BOARDS, std::round(bottomV * WOOD_BOARDS), 1e-3f) << "cut at a joint";
 
-            const int board = static_cast<int>(std::floor((1 - (vs.x + vs.y) / 2) * WOOD_BOARDS));
-            EXPECT_NEAR((vs.y - vs.x) * WOOD_BOARDS, 1, 1e-4f) << "a row shows exactly one board";
-            EXPECT_NE(board, lastBoard) << "at y " << low.y;
-            lastBoard = board;
+            const float inwards = 0.5f / WOOD_BOARDS * glm::sign(topV - bottomV);
+            EXPECT_NE(BoardAt(bottomV + inwards), lastTop) << "at y " << low.y;
+            lastTop = BoardAt(topV - inwards);
         }
         EXPECT_NEAR(area, table.bounds.Size().x * table.bounds.Size().y, 1e-3 * area) << "no gaps, no overlaps";
     }
