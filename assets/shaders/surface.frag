@@ -96,8 +96,8 @@ vec3 Emboss(vec3 print, Edge found, out float highlight, out float glow) {
     highlight = Saturate(facing) * (1.0 - seam) * 0.75 * nearness;
 #ifdef FINE
     // The cut crushes the paper: along the bevel the print is duller and darker, and its fibres catch the light
-    // unevenly.
-    float crush = slope * slope * nearness;
+    // unevenly. From afar the bevel is too narrow to see, and only the seams remain.
+    float crush = slope * slope * (1.0 - pixel);
     print = mix(print, vec3(dot(print, vec3(0.3, 0.59, 0.11))), 0.35 * crush) * (1.0 - 0.14 * crush);
     highlight *= 0.4 + 0.8 * edge.a;
 #endif
