@@ -29,5 +29,6 @@ bool TcpClient::Write(std::string_view bytes) {
 }
 
 QByteArray TcpClient::Read(qsizetype maxBytes) {
-    return socket->bytesAvailable() > 0 ? socket->read(maxBytes) : QByteArray();
+    // A socket that the peer has reset is closed, though it may still count bytes as available.
+    return socket->isReadable() && socket->bytesAvailable() > 0 ? socket->read(maxBytes) : QByteArray();
 }
