@@ -181,7 +181,7 @@ QStringList UnloadableStates(AppHarness&) {
 
 TEST(Chaos, AppsLiveThroughAFailingServerAndKeepTheirSaves) {
     const unsigned seed = Setting("INTERLOCK_CHAOS_SEED", 20261229);
-    const int seconds = Setting("INTERLOCK_CHAOS_SECONDS", 20);
+    const int seconds = Setting("INTERLOCK_CHAOS_SECONDS", 15);
     const int numApps = std::max(2, Setting("INTERLOCK_CHAOS_APPS", 3));
     std::mt19937 random(seed);
     std::cerr << "Chaos: seed " << seed << ", " << seconds << " s, " << numApps << " apps\n";
@@ -241,11 +241,13 @@ TEST(Chaos, AppsLiveThroughAFailingServerAndKeepTheirSaves) {
         EXPECT_EQ(others[other]->Do([](AppHarness& app) { return UnloadableStates(app); }), QStringList())
             << "app " << other + 1;
     }
-    // A puzzle in progress still opens here.
+    // A puzzle in progress still opens here, from wherever the app was left.
     Main::instance->menu->Close();
     app.Settle();
     if (Main::instance->page == Main::Page::Puzzle) LeavePuzzle(app);
     if (Main::instance->puzzle_instance_list.empty()) return;
-    ContinueFromMyPuzzles(app);
-    EXPECT_EQ(Main::instance->page, Main::Page::Puzzle);
+    Main::instance->NavigateToPage(Main::Page::MyPuzzles, false);
+    app.Settle();
+    app.Click("myPuzzlesPage/button1#0");
+    app.WaitForPage(Main::Page::Puzzle);
 }

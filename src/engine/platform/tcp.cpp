@@ -29,6 +29,5 @@ bool TcpClient::Write(std::string_view bytes) {
 }
 
 QByteArray TcpClient::Read(qsizetype maxBytes) {
-    // A socket that the peer has reset is closed, though it may still count bytes as available.
-    return socket->isReadable() && socket->bytesAvailable() > 0 ? socket->read(maxBytes) : QByteArray();
+    return socket->bytesAvailable() > 0 ? socket->read(maxBytes) : QByteArray();
 }

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const char* data, size_t size) {
-    static Booted world;
+    static Booted& world = *new Booted;
     const QByteArray body(data, static_cast<qsizetype>(size));
     world.service.Answer(BOOTSTRAP, {body});
     const size_t asked = world.service.RequestsFor(BOOTSTRAP).size();

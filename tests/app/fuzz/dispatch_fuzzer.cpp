@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const char* data, size_t size) {
-    static Playing world;
+    static Playing& world = *new Playing;
     const QByteArray bytes(data, static_cast<qsizetype>(size));
     Network::instance->inputBuffer.append(bytes);
     world.app.Step();

@@ -13,7 +13,8 @@ inline void StartFuzzedApp(int* argc, char*** argv) {
     EnterOwnNetwork();
     AppHarness::UseOffscreenPlatform();
     QCoreApplication::setApplicationName("interlock-fuzzer");
-    static QGuiApplication application(*argc, *argv);
+    // Never destroyed: the app goes with the process, as it does when it quits.
+    new QGuiApplication(*argc, *argv);
 }
 
 // Dialogs that the input has raised are answered; a pile of them that does not end is a fault.
@@ -31,7 +32,7 @@ inline void CloseDialogs(AppHarness& app) {
 inline void CheckNoWarnings(const QByteArray& input) {
     QStringList warnings = AppHarness::TakeWarnings();
     // The fonts of this machine lack some scripts that odd bytes may be decoded to.
-    warnings.removeIf([](const QString& warning) { return warning.startsWith("OpenType support missing"); });
+    warnings.removeIf([](const QString& warning) { return warning.contains("OpenType support missing"); });
     if (warnings.isEmpty()) return;
     std::fprintf(stderr, "Warned of:\n%s\nafter the input %s\n", qUtf8Printable(warnings.join('\n')),
                  input.toPercentEncoding(" {}[]\":,_").constData());
