@@ -45,10 +45,11 @@ bool IsOffLimits(const QQuickItem* item) {
     return false;
 }
 
+QPoint Middle(const QQuickItem* item) { return item->mapToScene(item->boundingRect().center()).toPoint(); }
+
 bool IsShown(const QQuickItem* item, QSize window) {
     if (!item->isVisible() || !item->isEnabled() || item->width() < 1 || item->height() < 1) return false;
-    const QPointF middle = item->mapToScene(item->boundingRect().center());
-    return QRectF(QPointF(), window).contains(middle);
+    return QRect(QPoint(), window).contains(Middle(item));
 }
 
 // The named items that a press at their middle would reach, and the text fields.
@@ -59,7 +60,7 @@ void Collect(QQuickItem* within, const Window& window, std::vector<QQuickItem*>&
         if (IsShown(child, window.size())) {
             const bool isField = child->inherits("QQuickTextInput") || child->inherits("QQuickTextEdit");
             if (isField && !child->property("readOnly").toBool()) fields.push_back(child);
-            const QQuickItem* top = window.ControlAt(child->mapToScene(child->boundingRect().center()));
+            const QQuickItem* top = window.ControlAt(Middle(child));
             if (!child->objectName().isEmpty() && top && (top == child || child->isAncestorOf(top))) {
                 controls.push_back(child);
             }
@@ -76,8 +77,6 @@ QString RandomText(std::mt19937& random) {
     }
     return text;
 }
-
-QPoint Middle(const QQuickItem* item) { return item->mapToScene(item->boundingRect().center()).toPoint(); }
 
 // A few random things done to one app. Gives what was done, for the log of a failure.
 QString Act(AppHarness& app, quint32 seed, int actions) {
