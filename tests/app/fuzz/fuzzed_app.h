@@ -9,6 +9,9 @@
 #include "app/fuzz/own_network.h"
 #include "app/harness/app_harness.h"
 
+// The QML engine keeps its objects where the leak checker cannot see them, and the app is never torn down.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 inline void StartFuzzedApp(int* argc, char*** argv) {
     EnterOwnNetwork();
     AppHarness::UseOffscreenPlatform();

@@ -13,13 +13,18 @@
 #include <cstring>
 
 inline void EnterOwnNetwork() {
-    ifreq loopback{};
-    std::strcpy(loopback.ifr_name, "lo");
-    const int probe = unshare(CLONE_NEWNET) == 0 ? socket(AF_INET, SOCK_DGRAM, 0) : -1;
-    const bool up = probe >= 0 && ioctl(probe, SIOCGIFFLAGS, &loopback) == 0 &&
-                    (loopback.ifr_flags |= IFF_UP | IFF_RUNNING, ioctl(probe, SIOCSIFFLAGS, &loopback) == 0);
-    if (probe >= 0) close(probe);
-    if (up) return;
+    const auto bringUpLoopback = [] {
+        const int probe = socket(AF_INET, SOCK_DGRAM, 0);
+        if (probe < 0) return false;
+        ifreq loopback{};
+        std::strcpy(loopback.ifr_name, "lo");
+        bool up = ioctl(probe, SIOCGIFFLAGS, &loopback) == 0;
+        loopback.ifr_flags |= IFF_UP | IFF_RUNNING;
+        up = up && ioctl(probe, SIOCSIFFLAGS, &loopback) == 0;
+        close(probe);
+        return up;
+    };
+    if (unshare(CLONE_NEWNET) == 0 && bringUpLoopback()) return;
     std::fprintf(stderr, "Cannot make a network of its own (%s); run it as root.\n", std::strerror(errno));
     std::exit(1);
 }
