@@ -20,13 +20,22 @@ struct Playing {
         StartFromLibrary(app, {.open = true});
     }
 
-    // A message may have taken the app off the board; it goes back, to a new puzzle if need be.
+    // A message may have taken the app off the board. It goes back to the puzzle, or to a new one if it has none:
+    // not an open one, since the service allows only one of those in a while.
     void BackToTheBoard() {
         if (Main::instance->page == Main::Page::Puzzle) return;
         // As if the app were started again after "logged in on another device".
         if (std::exchange(Network::instance->fatalError, false)) Network::instance->Connect();
         app.WaitUntilOnline();
-        StartFromLibrary(app, {.open = true});
+        CloseDialogs(app);
+        if (Main::instance->puzzle_instance_list.empty()) {
+            StartFromLibrary(app);
+            return;
+        }
+        Main::instance->NavigateToPage(Main::Page::MyPuzzles, false);
+        app.Settle();
+        app.Click("myPuzzlesPage/button1#0");
+        app.WaitForPage(Main::Page::Puzzle);
     }
 };
 
