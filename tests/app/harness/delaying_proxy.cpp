@@ -86,7 +86,13 @@ private:
         QObject::connect(upstream, &QTcpSocket::errorOccurred, downstream, [downstream](QTcpSocket::SocketError error) {
             if (error != QTcpSocket::RemoteHostClosedError) downstream->disconnectFromHost();
         });
-        QObject::connect(downstream, &QTcpSocket::disconnected, downstream, &QObject::deleteLater);
+        // Neither socket may call its lanes while the pair is taken down.
+        QObject::connect(downstream, &QTcpSocket::disconnected, downstream, [downstream, upstream] {
+            upstream->disconnect();
+            downstream->disconnect();
+            upstream->abort();
+            downstream->deleteLater();
+        });
         upstream->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(targetPort));
     }
 
