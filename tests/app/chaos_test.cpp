@@ -240,13 +240,18 @@ TEST(Chaos, AppsLiveThroughAFailingServerAndKeepTheirSaves) {
         EXPECT_EQ(others[other]->Do([](AppHarness& app) { return UnloadableStates(app); }), QStringList())
             << "app " << other + 1;
     }
-    // A puzzle in progress still opens here, from wherever the app was left.
+    // A puzzle in progress still opens here, from wherever the app was left. Questions that come up meanwhile, such
+    // as a request for a rating, are answered.
+    const auto answerDialogs = [&] {
+        for (int dialogs = 0; dialogs < 10 && app.Shows("dialogLeft"); ++dialogs) app.AnswerDialog();
+    };
     Main::instance->menu->Close();
+    Main::instance->ExitPuzzle();
     app.Settle();
-    if (Main::instance->page == Main::Page::Puzzle) LeavePuzzle(app);
     if (Main::instance->puzzle_instance_list.empty()) return;
     Main::instance->NavigateToPage(Main::Page::MyPuzzles, false);
     app.Settle();
+    answerDialogs();
     app.Click("myPuzzlesPage/button1#0");
     app.WaitForPage(Main::Page::Puzzle);
 }
