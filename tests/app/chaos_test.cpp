@@ -241,9 +241,11 @@ TEST(Chaos, AppsLiveThroughAFailingServerAndKeepTheirSaves) {
             << "app " << other + 1;
     }
     // A puzzle in progress still opens here, from wherever the app was left. Questions that come up meanwhile, such
-    // as a request for a rating, are answered.
+    // as a request for a rating or for feedback, are answered.
     const auto answerDialogs = [&] {
         for (int dialogs = 0; dialogs < 10 && app.Shows("dialogLeft"); ++dialogs) app.AnswerDialog();
+        if (app.Shows("feedbackForm/cancel")) app.Click("feedbackForm/cancel");
+        app.Settle();
     };
     Main::instance->menu->Close();
     Main::instance->ExitPuzzle();

@@ -34,6 +34,7 @@ struct Playing {
         }
         Main::instance->NavigateToPage(Main::Page::MyPuzzles, false);
         app.Settle();
+        CloseDialogs(app);
         app.Click("myPuzzlesPage/button1#0");
         app.WaitForPage(Main::Page::Puzzle);
     }

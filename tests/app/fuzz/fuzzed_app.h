@@ -20,7 +20,7 @@ inline void StartFuzzedApp(int* argc, char*** argv) {
     new QGuiApplication(*argc, *argv);
 }
 
-// Dialogs that the input has raised are answered; a pile of them that does not end is a fault.
+// Dialogs and questions that the input has raised are answered; a pile of dialogs that does not end is a fault.
 inline void CloseDialogs(AppHarness& app) {
     constexpr int MAX_DIALOGS = 50;
     for (int answered = 0; app.Shows("dialogLeft"); ++answered) {
@@ -30,6 +30,8 @@ inline void CloseDialogs(AppHarness& app) {
         }
         app.AnswerDialog();
     }
+    // Leaving a puzzle may ask for feedback.
+    if (app.Shows("feedbackForm/cancel")) app.Click("feedbackForm/cancel");
 }
 
 inline void CheckNoWarnings(const QByteArray& input) {
