@@ -29,6 +29,8 @@ constexpr int ACTIONS_PER_TURN = 6;
 // A turn that takes longer than this is a hang.
 constexpr qint64 TURN_DEADLINE_MS = 45'000;
 constexpr int SETTLE_PATIENCE_MS = 90'000;
+// More than any puzzle of the library has.
+constexpr int MAX_PIECES = 10'000;
 
 int Setting(const char* name, int fallback) {
     bool ok = false;
@@ -169,9 +171,11 @@ QStringList UnloadableStates(AppHarness&) {
     for (const QString& name : states.entryList({"*.json"}, QDir::Files)) {
         const StateFile file = StateFile::Read(states.filePath(name));
         const Json state = Json::Parse(file.state.toUtf8());
+        const glm::ivec2 cells(state["width"].Int(), state["height"].Int());
         TestBoard board;
-        board.SetUp({state["width"].Int(), state["height"].Int()});
-        if (file.state.isEmpty() || !board.JSONToState(file.state)) unloadable.append(name + ": " + file.state);
+        const bool sized = cells.x > 0 && cells.y > 0 && cells.x * cells.y <= MAX_PIECES;
+        if (sized) board.SetUp(cells);
+        if (!sized || !board.JSONToState(file.state)) unloadable.append(name + ": " + file.state);
     }
     return unloadable;
 }
@@ -235,6 +239,7 @@ TEST(Chaos, AppsLiveThroughAFailingServerAndKeepTheirSaves) {
 
     EXPECT_EQ(SettleDown(app), "") << "this app";
     EXPECT_EQ(UnloadableStates(app), QStringList()) << "this app";
+    EXPECT_FALSE(QDir(DataPath(Main::instance->puzzle_state_dir)).isEmpty()) << "the puzzle begun here was not saved";
     for (size_t other = 0; other < others.size(); ++other) {
         EXPECT_EQ(others[other]->Do([](AppHarness& app) { return SettleDown(app); }), "") << "app " << other + 1;
         EXPECT_EQ(others[other]->Do([](AppHarness& app) { return UnloadableStates(app); }), QStringList())
