@@ -62,11 +62,17 @@ QStringList TextsCutShort(AppHarness& app) {
         app.Settle();
     }
     LeavePuzzle(app);
-    for (const char* entry : {"Home", "Library", "MyPuzzles", "Join", "OpenPuzzles", "CustomPuzzles", "Stats", "Music",
-                              "Help", "Settings"}) {
+    for (const char* entry :
+         {"Home", "Library", "MyPuzzles", "Join", "OpenPuzzles", "CustomPuzzles", "Stats", "Help"}) {
         OpenFromMenu(app, entry);
         look(entry);
     }
+    OpenFromMenu(app, "Music");
+    app.Click("moreFilters");
+    app.Settle();
+    look("more filters");
+    OpenFromMenu(app, "Settings");
+    look("Settings");
     app.Click("settingsPage/createPassword");
     app.Settle();
     look("create a password");
