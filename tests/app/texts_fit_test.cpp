@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "app/harness/playing.h"
+#include "engine/core/localization.h"
 #include "support/server_process.h"
 
 using testing::IsEmpty;
@@ -72,6 +73,8 @@ QStringList TextsCutShort(AppHarness& app) {
     app.Settle();
     look("more filters");
     OpenFromMenu(app, "Settings");
+    app.Choose("quality", Tr("Settings Page/manual"));
+    app.Scroll("settingsPage/vSync", 10);
     look("Settings");
     app.Click("settingsPage/createPassword");
     app.Settle();
