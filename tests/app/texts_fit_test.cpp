@@ -7,6 +7,7 @@
 
 #include "app/harness/playing.h"
 #include "engine/core/localization.h"
+#include "engine/world/screen.h"
 #include "support/server_process.h"
 
 using testing::IsEmpty;
@@ -62,6 +63,15 @@ QStringList TextsCutShort(AppHarness& app) {
         app.Click(QString(panel) + "Page/back");
         app.Settle();
     }
+    // Held on the bare table, the board offers its ways of sorting.
+    SimulatedPlayer player = PlayerOf(app);
+    player.ZoomOutToSeeAll();
+    player.Press({Screen::width * 0.5f, Screen::height * 0.08f});
+    player.Wait(60);
+    player.Release();
+    app.Settle();
+    if (!Board().sortPanelOpen) cut << "the sorting panel did not open";
+    look("sorting");
     LeavePuzzle(app);
     for (const char* entry :
          {"Home", "Library", "MyPuzzles", "Join", "OpenPuzzles", "CustomPuzzles", "Stats", "Help"}) {
