@@ -20,7 +20,7 @@ constexpr int MOVES_PER_SECOND = 1000;
 // The two sides take turns, so that whatever else the machine does hits both alike.
 constexpr int TURNS = 31;
 constexpr int PACED_MOVES_PER_TURN = 100;
-constexpr std::chrono::milliseconds FLOOD_TIME_PER_TURN(100);
+constexpr int FLOOD_MOVES_PER_TURN = 64 << 10;
 
 std::string MoveEvent(int userID, int instanceID) {
     JsonObject move{{"command", "move"}, {"sender_user_id", userID}, {"puzzle_instance_id", instanceID}};
@@ -44,7 +44,12 @@ std::string MoveCommand(int userID, int instanceID) {
     return envelope.Text(Closing::TrailingComma) + COMMAND_END;
 }
 
-void SeatGame(const ServerProcess& server, RelayPlayers& seated) {
+struct Seat {
+    int userID;
+    int instanceID;
+};
+
+std::vector<Seat> SeatGame(const ServerProcess& server, RelayPlayers& seated) {
     std::deque<RawPlayer> players;
     while (players.size() < PLAYERS_IN_GAME) players.emplace_back(server);
     const Json instance = players[0].StartPuzzle();
@@ -53,10 +58,13 @@ void SeatGame(const ServerProcess& server, RelayPlayers& seated) {
         player.Link();
         player.JoinGame(instance["id"].Int());
     }
+    std::vector<Seat> seats;
     for (RawPlayer& player : players) {
         player.Drain();
+        seats.push_back({player.id, instance["id"].Int()});
         seated.Add(player.link->Release(), MoveCommand(player.id, instance["id"].Int()));
     }
+    return seats;
 }
 
 double Median(std::vector<double> values) {
@@ -69,8 +77,10 @@ JsonObject Compare(const std::string& figure, const std::string& unit, RelayPlay
                    Measure measure) {
     std::vector<double> ofReal, ofBare, ratios;
     for (int turn = 0; turn < TURNS; ++turn) {
-        ofReal.push_back(measure(real));
+        // Each goes first in every other turn, so that neither gains from the order.
+        if (turn % 2 == 0) ofReal.push_back(measure(real));
         ofBare.push_back(measure(bare));
+        if (turn % 2 == 1) ofReal.push_back(measure(real));
         ratios.push_back(ofReal.back() / ofBare.back());
     }
     return {{unit, Median(ofReal)}, {"bare_" + unit, Median(ofBare)}, {figure + "_ratio", Median(ratios)}};
@@ -80,14 +90,15 @@ JsonObject MeasureOneGame() {
     const RelayFanOut fanOut(PLAYERS_IN_GAME);
     const ServerProcess server({.pictures = 1, .arguments = {"--relay-rate", "0"}});
     RelayPlayers real(PLAYERS_IN_GAME);
-    SeatGame(server, real);
-
+    // The bare players send the very commands of the real ones, and receive the very messages.
     RelayPlayers bare(PLAYERS_IN_GAME);
-    for (int id = 1; id <= PLAYERS_IN_GAME; ++id) {
-        bare.Add(RawSocket(fanOut.Port()).Release(), MoveEvent(id, 1) + COMMAND_END);
+    for (const Seat& seat : SeatGame(server, real)) {
+        RawSocket socket(fanOut.Port());
+        socket.Write(MoveEvent(seat.userID, seat.instanceID) + COMMAND_END);
+        bare.Add(socket.Release(), MoveCommand(seat.userID, seat.instanceID));
     }
 
-    const auto throughput = [](RelayPlayers& players) { return players.Flood(FLOOD_TIME_PER_TURN); };
+    const auto throughput = [](RelayPlayers& players) { return players.Flood(FLOOD_MOVES_PER_TURN); };
     const auto latency = [](RelayPlayers& players) {
         return Median(players.Pace(PACED_MOVES_PER_TURN, MOVES_PER_SECOND).microseconds);
     };
