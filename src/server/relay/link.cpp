@@ -1,5 +1,6 @@
 #include "server/relay/link.h"
 
+#include <algorithm>
 #include <asio/post.hpp>
 #include <asio/write.hpp>
 
@@ -10,6 +11,8 @@ namespace {
 
 // How long an app has to read its last messages and hang up.
 constexpr std::chrono::seconds CLOSING_TIME(2);
+// Room for a read. A busy game fills much of it, and then one call takes what many would.
+constexpr size_t READ_BYTES = 64 << 10;
 
 }  // namespace
 
@@ -43,24 +46,33 @@ void Link::Resume() {
 void Link::Read() {
     if (reading || state == State::Closed) return;
     reading = true;
-    socket.async_read_some(asio::buffer(chunk), [this, self = shared_from_this()](std::error_code error, size_t size) {
+    if (inputCapacity - inputBytes < READ_BYTES) {
+        auto larger = std::make_unique_for_overwrite<char[]>(inputBytes + READ_BYTES);
+        std::copy_n(input.get(), inputBytes, larger.get());
+        input = std::move(larger);
+        inputCapacity = inputBytes + READ_BYTES;
+    }
+    const asio::mutable_buffer room(input.get() + inputBytes, inputCapacity - inputBytes);
+    socket.async_read_some(room, [this, self = shared_from_this()](std::error_code error, size_t size) {
         reading = false;
         if (error) return Abort();
         if (!IsOpen()) return Read();
         if (admitted) deadline = Clock::now() + limits.silence;
-        input.append(chunk.data(), size);
+        inputBytes += size;
         HandleInput();
     });
 }
 
 void Link::HandleInput() {
     while (IsOpen() && !held) {
-        const std::string_view rest = std::string_view(input).substr(handledBytes);
+        const std::string_view rest(input.get() + handledBytes, inputBytes - handledBytes);
         const size_t end = rest.find(COMMAND_END);
         std::string_view command = rest.substr(0, end);
         if (command.size() > limits.commandBytes) return Abort();
         if (end == rest.npos) {
-            input.erase(0, std::exchange(handledBytes, 0));
+            std::copy(rest.begin(), rest.end(), input.get());
+            inputBytes = rest.size();
+            handledBytes = 0;
             return Read();
         }
         if (!SpendAllowance()) return;
