@@ -11,8 +11,10 @@ namespace {
 
 // How long an app has to read its last messages and hang up.
 constexpr std::chrono::seconds CLOSING_TIME(2);
-// Room for a read. A busy game fills much of it, and then one call takes what many would.
+// Room for reads. A busy game fills much of it, and then one call takes what many would. The room left is read into
+// unless it is less than the least, so that a part of a command left over does not call for a new buffer each time.
 constexpr size_t READ_BYTES = 64 << 10;
+constexpr size_t LEAST_READ_BYTES = 16 << 10;
 
 }  // namespace
 
@@ -46,7 +48,7 @@ void Link::Resume() {
 void Link::Read() {
     if (reading || state == State::Closed) return;
     reading = true;
-    if (inputCapacity - inputBytes < READ_BYTES) {
+    if (inputCapacity - inputBytes < LEAST_READ_BYTES) {
         auto larger = std::make_unique_for_overwrite<char[]>(inputBytes + READ_BYTES);
         std::copy_n(input.get(), inputBytes, larger.get());
         input = std::move(larger);
