@@ -13,6 +13,7 @@ public:
     ~RelayFanOut();
 
     int Port() const { return port; }
+    pid_t ProcessID() const { return process; }
 
 private:
     int port;

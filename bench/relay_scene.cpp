@@ -1,4 +1,5 @@
 // What the game server costs beyond moving bytes, and how it bears a crowd.
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -72,15 +73,56 @@ double Median(std::vector<double> values) {
     return values.at(values.size() / 2);
 }
 
+// One side of a comparison: its players, and the process that relays their moves.
+struct Side {
+    RelayPlayers& players;
+    pid_t process;
+};
+
+// Puts the relaying process and the players each on a processor of their own, another pair in each turn. The machine
+// is shared, and a process that the system left on a busy processor would be slow for a whole run: so both sides of
+// a turn get the same pair, and the turns spread over all of them.
+class Processors {
+public:
+    Processors() {
+        sched_getaffinity(0, sizeof allowed, &allowed);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
+        }
+    }
+    ~Processors() { sched_setaffinity(0, sizeof allowed, &allowed); }
+
+    void Assign(int turn, pid_t process) const {
+        if (cpus.size() < 2) return;
+        PutOn(process, cpus[2 * turn % cpus.size()]);
+        PutOn(0, cpus[(2 * turn + 1) % cpus.size()]);
+    }
+
+private:
+    static void PutOn(pid_t process, int cpu) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        sched_setaffinity(process, sizeof one, &one);
+    }
+
+    cpu_set_t allowed;
+    std::vector<int> cpus;
+};
+
 template <typename Measure>
-JsonObject Compare(const std::string& figure, const std::string& unit, RelayPlayers& real, RelayPlayers& bare,
-                   Measure measure) {
+JsonObject Compare(const std::string& figure, const std::string& unit, Side real, Side bare, Measure measure) {
+    const Processors processors;
     std::vector<double> ofReal, ofBare, ratios;
     for (int turn = 0; turn < TURNS; ++turn) {
+        const auto take = [&](Side side, std::vector<double>& figures) {
+            processors.Assign(turn, side.process);
+            figures.push_back(measure(side.players));
+        };
         // Each goes first in every other turn, so that neither gains from the order.
-        if (turn % 2 == 0) ofReal.push_back(measure(real));
-        ofBare.push_back(measure(bare));
-        if (turn % 2 == 1) ofReal.push_back(measure(real));
+        if (turn % 2 == 0) take(real, ofReal);
+        take(bare, ofBare);
+        if (turn % 2 == 1) take(real, ofReal);
         ratios.push_back(ofReal.back() / ofBare.back());
     }
     return {{unit, Median(ofReal)}, {"bare_" + unit, Median(ofBare)}, {figure + "_ratio", Median(ratios)}};
@@ -102,8 +144,11 @@ JsonObject MeasureOneGame() {
     const auto latency = [](RelayPlayers& players) {
         return Median(players.Pace(PACED_MOVES_PER_TURN, MOVES_PER_SECOND).microseconds);
     };
-    return Compare("throughput", "deliveries_per_second", real, bare, throughput)
-        .Append(Compare("latency", "latency_us", real, bare, latency));
+    // The server's game link runs on its main thread, whose id is the process's.
+    const Side realSide{real, static_cast<pid_t>(server.ProcessID())};
+    const Side bareSide{bare, fanOut.ProcessID()};
+    return Compare("throughput", "deliveries_per_second", realSide, bareSide, throughput)
+        .Append(Compare("latency", "latency_us", realSide, bareSide, latency));
 }
 
 double ResidentMebibytes(qint64 processID) {
