@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <asio/post.hpp>
 #include <asio/write.hpp>
+#include <cstring>
 
 #include "wire/framing.h"
 
@@ -72,7 +73,7 @@ void Link::HandleInput() {
         std::string_view command = rest.substr(0, end);
         if (command.size() > limits.commandBytes) return Abort();
         if (end == rest.npos) {
-            std::copy(rest.begin(), rest.end(), input.get());
+            std::memmove(input.get(), rest.data(), rest.size());
             inputBytes = rest.size();
             handledBytes = 0;
             return Read();
