@@ -18,10 +18,11 @@ constexpr int PLAYERS_IN_GAME = 8;
 constexpr int CROWD_GAMES = 125;
 constexpr int CROWD_SECONDS = 10;
 constexpr int MOVES_PER_SECOND = 1000;
-// The two sides take turns, so that whatever else the machine does hits both alike.
-constexpr int TURNS = 31;
+// The two sides take turns, so that whatever else the machine does hits both alike. Many short turns give the median
+// more to stand on, and put each pair of processors to use several times.
+constexpr int TURNS = 61;
 constexpr int PACED_MOVES_PER_TURN = 100;
-constexpr int FLOOD_MOVES_PER_TURN = 64 << 10;
+constexpr int FLOOD_MOVES_PER_TURN = 32 << 10;
 
 std::string MoveEvent(int userID, int instanceID) {
     JsonObject move{{"command", "move"}, {"sender_user_id", userID}, {"puzzle_instance_id", instanceID}};
