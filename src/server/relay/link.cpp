@@ -12,10 +12,11 @@ namespace {
 
 // How long an app has to read its last messages and hang up.
 constexpr std::chrono::seconds CLOSING_TIME(2);
-// Room for reads. A busy game fills much of it, and then one call takes what many would. The room left is read into
-// unless it is less than the least, so that a part of a command left over does not call for a new buffer each time.
-constexpr size_t READ_BYTES = 64 << 10;
-constexpr size_t LEAST_READ_BYTES = 16 << 10;
+// Room for reads. The room left is read into unless it is less than the least, so that a part of a command left over
+// does not call for a new buffer each time. Larger reads were tried: they empty the socket, and then as many reads
+// find nothing as they save.
+constexpr size_t READ_BYTES = 16 << 10;
+constexpr size_t LEAST_READ_BYTES = 4 << 10;
 
 }  // namespace
 
