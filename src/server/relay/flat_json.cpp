@@ -295,6 +295,8 @@ private:
             return length > 0 && length <= most;
         };
         if (*in == '-') ++in;
+        // Flags are mostly written as a lone digit.
+        if (IsDigit(in[0]) && !IsDigit(in[1]) && in[1] != '.' && in[1] != 'E' && in[1] != 'e') return in + 1;
         if (*in == '0') {
             ++in;
         } else if (!digits(MAX_DIGITS)) {
