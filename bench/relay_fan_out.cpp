@@ -8,6 +8,7 @@
 #include <asio/post.hpp>
 #include <asio/write.hpp>
 #include <deque>
+#include <optional>
 
 #include "wire/framing.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 struct Peer {
     asio::ip::tcp::socket socket;
+    std::optional<std::string> message;
     std::string input;
     std::string queued;
     std::string beingWritten;
@@ -30,10 +32,10 @@ void Write(Peer& peer) {
     asio::async_write(peer.socket, asio::buffer(peer.beingWritten), [&peer](std::error_code, size_t) { Write(peer); });
 }
 
-void PassOn(std::deque<Peer>& peers, const Peer& sender, std::string_view command) {
+void PassOn(std::deque<Peer>& peers, const Peer& sender, std::string_view message) {
     for (Peer& peer : peers) {
         if (&peer == &sender) continue;
-        peer.queued.append(command).append(MESSAGE_TRAILER);
+        peer.queued.append(message).append(MESSAGE_TRAILER);
         if (!std::exchange(peer.writing, true)) asio::post(peer.socket.get_executor(), [&peer] { Write(peer); });
     }
 }
@@ -44,7 +46,11 @@ void Read(std::deque<Peer>& peers, Peer& peer) {
         const std::string_view input = peer.input.append(peer.chunk.data(), size);
         size_t start = 0;
         for (size_t end = 0; (end = input.find(COMMAND_END, start)) != input.npos; start = end + 1) {
-            PassOn(peers, peer, input.substr(start, end - start));
+            if (peer.message) {
+                PassOn(peers, peer, *peer.message);
+            } else {
+                peer.message = input.substr(start, end - start);
+            }
         }
         peer.input.erase(0, start);
         Read(peers, peer);

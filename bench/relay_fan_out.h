@@ -3,7 +3,9 @@
 #include <sys/types.h>
 
 // The floor for the relay: it passes every command on to all other connections as a message, without looking into
-// it. Like the server, it is a process of its own, and gathers what one turn of its loop sends into one write.
+// it. What it passes on for a connection's commands is the first command that came on it, so that its players can
+// send the relay's very commands and receive the relay's very messages. Like the server, it is a process of its own,
+// and gathers what one turn of its loop sends into one write.
 class RelayFanOut {
 public:
     // It begins once that many have connected.
@@ -11,6 +13,7 @@ public:
     ~RelayFanOut();
 
     int Port() const { return port; }
+    pid_t ProcessID() const { return process; }
 
 private:
     int port;

@@ -65,12 +65,12 @@ void RelayPlayers::Add(int socket, std::string move) {
     table->Listen(table->players.back());
 }
 
-double RelayPlayers::Flood(std::chrono::milliseconds duration) {
+double RelayPlayers::Flood(int moves) {
     const size_t recipients = table->playersInGame - 1;
     const auto start = Clock::now();
-    size_t bursts = 0;
-    for (; Clock::now() < start + duration; ++bursts) {
-        Player& player = table->players[bursts % table->players.size()];
+    const size_t bursts = moves / MOVES_IN_BURST;
+    for (size_t burst = 0; burst < bursts; ++burst) {
+        Player& player = table->players[burst % table->players.size()];
         asio::write(player.socket, std::vector(MOVES_IN_BURST, asio::buffer(player.move)));
         table->outstanding += MOVES_IN_BURST * recipients;
         while (table->outstanding > MOVES_IN_FLIGHT * recipients && table->io.run_one_for(TIME_FOR_STRAGGLERS))

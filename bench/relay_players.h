@@ -15,8 +15,8 @@ public:
     // Takes over a connected socket. The move is the bytes to write.
     void Add(int socket, std::string move);
 
-    // Moves as fast as they are delivered, and returns the deliveries a second.
-    double Flood(std::chrono::milliseconds duration);
+    // Makes that many moves as fast as they are delivered, and returns the deliveries a second.
+    double Flood(int moves);
 
     struct PacedRun {
         std::vector<double> microseconds;  // from sender to recipient, for each delivery

@@ -77,6 +77,36 @@ TEST(FlatJson, AcceptsOnlyWhatEveryRecipientCanRead) {
           "[1 2]", "[[]]", "{}", "1}", "\"\x03\"", R"("\x")", R"("\ud800")", R"("\u12")", R"("open)", R"("\")"}) {
         EXPECT_FALSE(accepts(value)) << value;
     }
+    // Runs of bytes are read many at a time, so each limit must hold wherever a run ends.
+    const std::string digits = "1234567890123456789012345678901234567890";
+    const std::pair<std::string, std::string> justInAndJustOut[] = {{digits, digits + "1"},
+                                                                    {"0." + digits, "0." + digits + "1"},
+                                                                    {"-1." + digits + "e-12", "-1." + digits + "e-123"},
+                                                                    {'"' + digits + '"', '"' + digits + "\x1f\""}};
+    for (const auto& [in, out] : justInAndJustOut) {
+        EXPECT_TRUE(accepts(in)) << in;
+        EXPECT_FALSE(accepts(out)) << out;
+    }
+}
+
+TEST(FlatJson, ReadsOnlyWholeNumbersThatFitAnInt) {
+    const std::pair<const char*, std::optional<int>> cases[] = {{"2147483647", 2147483647},
+                                                                {"-2147483648", -2147483647 - 1},
+                                                                {R"("0042")", 42},
+                                                                {"-0", 0},
+                                                                {"2147483648", std::nullopt},
+                                                                {"-2147483649", std::nullopt},
+                                                                {"99999999999999999999", std::nullopt},
+                                                                {R"("-")", std::nullopt},
+                                                                {R"("+1")", std::nullopt},
+                                                                {R"("")", std::nullopt},
+                                                                {"1.5", std::nullopt},
+                                                                {R"("12a")", std::nullopt},
+                                                                {"true", std::nullopt}};
+    for (const auto& [value, number] : cases) {
+        const std::string text = R"({"command":"c","v":)" + std::string(value) + "}";
+        EXPECT_EQ(server::FlatJson(text).Int("v"), number) << value;
+    }
 }
 
 TEST(FlatJson, ReadsAnEventInItsEnvelopeAsOnItsOwn) {
@@ -86,6 +116,8 @@ TEST(FlatJson, ReadsAnEventInItsEnvelopeAsOnItsOwn) {
              R"({})",
              R"({"command":"move", "a":1})",
              R"({"command":"move","a":[1,"x"]})",
+             R"({"command":"move","a":-0.1234567890123456789012345678901234567890E+12,"b":"0123456789abcdef0123"})",
+             R"({"command":"move","a":12345678901234567890123456789012345678901})",
              R"({"command":"m"o\ve","a":"A"})",
              R"({"command":"move","a":1,"a":2})",
              R"({"command":"move","a":01})",

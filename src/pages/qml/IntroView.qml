@@ -34,6 +34,19 @@ Intro {
 
             anchors.fill: parent
 
+            // The menu button lies beneath the scrim, so at the menu's step a ring shows where it is.
+            Rectangle {
+                border.color: Theme.accent
+                border.width: 2
+                color: "transparent"
+                height: Theme.touchTarget
+                radius: height / 2
+                visible: intro.atMenu
+                width: height
+                x: Theme.gap
+                y: (Theme.topBarHeight - height) / 2
+            }
+
             // At the menu's step the bubble sits beneath the menu button, and points up at it.
             Item {
                 id: holder
@@ -57,7 +70,8 @@ Intro {
                         rotation: 45
                         visible: intro.atMenu
                         width: height
-                        x: Theme.gap + Theme.touchTarget / 2 - width / 2
+                        // Under the middle of the menu button, which sits a gap in from the window's edge.
+                        x: Theme.gap + Theme.touchTarget / 2 - holder.x - width / 2
                         y: height / 2
                     }
                     Card {

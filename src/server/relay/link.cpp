@@ -1,7 +1,9 @@
 #include "server/relay/link.h"
 
+#include <algorithm>
 #include <asio/post.hpp>
 #include <asio/write.hpp>
+#include <cstring>
 
 #include "wire/framing.h"
 
@@ -10,6 +12,11 @@ namespace {
 
 // How long an app has to read its last messages and hang up.
 constexpr std::chrono::seconds CLOSING_TIME(2);
+// Room for reads. The room left is read into unless it is less than the least, so that a part of a command left over
+// does not call for a new buffer each time. Larger reads were tried: they empty the socket, and then as many reads
+// find nothing as they save.
+constexpr size_t READ_BYTES = 16 << 10;
+constexpr size_t LEAST_READ_BYTES = 4 << 10;
 
 }  // namespace
 
@@ -43,24 +50,33 @@ void Link::Resume() {
 void Link::Read() {
     if (reading || state == State::Closed) return;
     reading = true;
-    socket.async_read_some(asio::buffer(chunk), [this, self = shared_from_this()](std::error_code error, size_t size) {
+    if (inputCapacity - inputBytes < LEAST_READ_BYTES) {
+        auto larger = std::make_unique_for_overwrite<char[]>(inputBytes + READ_BYTES);
+        std::copy_n(input.get(), inputBytes, larger.get());
+        input = std::move(larger);
+        inputCapacity = inputBytes + READ_BYTES;
+    }
+    const asio::mutable_buffer room(input.get() + inputBytes, inputCapacity - inputBytes);
+    socket.async_read_some(room, [this, self = shared_from_this()](std::error_code error, size_t size) {
         reading = false;
         if (error) return Abort();
         if (!IsOpen()) return Read();
         if (admitted) deadline = Clock::now() + limits.silence;
-        input.append(chunk.data(), size);
+        inputBytes += size;
         HandleInput();
     });
 }
 
 void Link::HandleInput() {
     while (IsOpen() && !held) {
-        const std::string_view rest = std::string_view(input).substr(handledBytes);
+        const std::string_view rest(input.get() + handledBytes, inputBytes - handledBytes);
         const size_t end = rest.find(COMMAND_END);
         std::string_view command = rest.substr(0, end);
         if (command.size() > limits.commandBytes) return Abort();
         if (end == rest.npos) {
-            input.erase(0, std::exchange(handledBytes, 0));
+            std::memmove(input.get(), rest.data(), rest.size());
+            inputBytes = rest.size();
+            handledBytes = 0;
             return Read();
         }
         if (!SpendAllowance()) return;

@@ -52,8 +52,10 @@ private:
     State state = State::Open;
     bool admitted = false;
 
-    std::array<char, 16 << 10> chunk;
-    std::string input;
+    // Read straight into, and handed over from, without a copy. The bytes past inputBytes are not set.
+    std::unique_ptr<char[]> input;
+    size_t inputCapacity = 0;
+    size_t inputBytes = 0;
     size_t handledBytes = 0;
     bool reading = false;
     bool held = false;

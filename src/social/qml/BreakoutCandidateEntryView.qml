@@ -66,10 +66,13 @@ BreakoutCandidateEntry {
                     objectName: "progress"
                 }
             }
+            // Long in some languages; wraps rather than hiding how old the puzzle is.
             Detail {
                 id: line3
 
+                elide: Text.ElideNone
                 objectName: "started"
+                wrapMode: Text.Wrap
             }
         }
         Button {
