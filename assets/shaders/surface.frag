@@ -71,14 +71,24 @@ float Plies() { return 1.0; }
 #ifdef RELIEF
 // Rounds the print towards its cut edge. No feature gets thinner than about a pixel, so seams neither flicker nor
 // vanish with distance.
-vec3 Emboss(vec3 print, out float highlight, out float glow) {
-    vec4 edge = Sample(relief, reliefPoint);
-    float inside = edge.b * 2.0 - 1.0;
-    float pixel = min(length(dFdx(reliefPoint)) * float(textureSize(relief, 0).x) / RELIEF_RANGE, 1.0);
-#ifdef CUT_OUT
-    // A little beyond the outline, so that neighbours leave no pinholes.
-    if (inside < -0.06 - 0.25 * pixel) discard;
-#endif
+struct Edge {
+    vec4 relief;
+    float inside;  // From -1 outside to 1 inside, 0 on the outline.
+    float pixel;   // The size of a pixel, in the same measure.
+};
+
+Edge FindEdge() {
+    Edge edge;
+    edge.relief = Sample(relief, reliefPoint);
+    edge.inside = edge.relief.b * 2.0 - 1.0;
+    edge.pixel = min(length(dFdx(reliefPoint)) * float(textureSize(relief, 0).x) / RELIEF_RANGE, 1.0);
+    return edge;
+}
+
+vec3 Emboss(vec3 print, Edge found, out float highlight, out float glow) {
+    vec4 edge = found.relief;
+    float inside = found.inside;
+    float pixel = found.pixel;
     float seam = Saturate((SEAM_WIDTH + 0.7 * pixel - inside) / (1.2 * pixel + 0.02));
     float slope = Saturate(1.0 - inside / min(SHOULDER_WIDTH + pixel, 1.0));
     float facing = dot(edge.rg * 2.0 - 1.0, lampOverRelief) * slope * slope;
@@ -90,12 +100,20 @@ vec3 Emboss(vec3 print, out float highlight, out float glow) {
 #endif
 
 void main() {
+#ifdef RELIEF
+    Edge edge = FindEdge();
+#ifdef CUT_OUT
+    // A little beyond the outline, so that neighbours leave no pinholes. Before anything else is sampled, since a
+    // software renderer skips the rest for a block of pixels that are all cut away.
+    if (edge.inside < -0.06 - 0.25 * edge.pixel) discard;
+#endif
+#endif
     float lamp = max(shading.x, 0.0) * (1.0 - Shadow());
     vec3 surface = Sample(picture, picturePoint).rgb * color;
     float shine = Sheen();
 #ifdef RELIEF
     float highlight, glow;
-    surface = Emboss(surface, highlight, glow);
+    surface = Emboss(surface, edge, highlight, glow);
     shine += highlight;
 #ifndef CUT_OUT
     float bare = step(0.5, shading.y);

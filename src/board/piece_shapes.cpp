@@ -15,6 +15,7 @@ constexpr float BEVEL_DEPTH = 0.07f * PIECE_MESH_HEIGHT;
 constexpr glm::vec2 CARDBOARD_UV{0, 0};
 constexpr glm::vec3 UP{0, 0, 1};
 constexpr glm::vec2 ATLAS_SHIFT{0.0075f, -0.0075f};  // In atlas cells.
+constexpr float CUT_OUT_FRINGE = 0.02f;              // In cells, around the outline.
 
 struct Level {
     OutlineSteps steps;
@@ -116,27 +117,58 @@ Mesh MakeMesh(PieceShapeID shape, const Level& level) {
     return mesh;
 }
 
-Mesh MakeQuad(glm::vec2 low, glm::vec2 high) {
+Mesh MakeQuad(const Bounds& cellBounds, float z) {
+    const glm::vec2 low = cellBounds.min - CUT_OUT_FRINGE;
+    const glm::vec2 high = cellBounds.max + CUT_OUT_FRINGE;
     Mesh quad;
     for (glm::vec2 corner : Outline{low, {high.x, low.y}, high, {low.x, high.y}}) {
-        quad.vertices.push_back(PictureVertex(corner, 0));
+        quad.vertices.push_back(PictureVertex(corner, z));
     }
     quad.AddQuad(0, 1, 2, 3);
     quad.RecalculateBounds();
+    quad.cutOut = true;
     return quad;
 }
 
-// A pixel that is cut away costs as much as one that is shown, so the quad hugs the outline. Small pieces have few
-// pixels to save, and gain more from sharing one quad and so one draw call.
-Mesh MakeFlatMesh(PieceShapeID shape) {
-    constexpr float FRINGE = 0.02f;  // In cells.
-    constexpr float MIN_CELL_PIXELS = 10;
-    static const auto anyShape =
-        std::make_shared<const Mesh>(MakeQuad(glm::vec2(-MAX_TAB_REACH), glm::vec2(1 + MAX_TAB_REACH)));
+Bounds OutlineBounds(PieceShapeID shape) {
     Bounds used;
     for (glm::vec2 point : PieceOutline(shape)) used.Include({point, 0});
-    Mesh quad = MakeQuad(used.min - FRINGE, used.max + FRINGE);
-    quad.lowDetail = anyShape;
+    return used;
+}
+
+// The sides of the cell beyond which a shape reaches, which are those with a tab, as four bits.
+int TabSides(const Bounds& used) {
+    constexpr float TAB = 0.05f;  // In cells. Blanks and straight edges stay within the cell.
+    return int{used.min.x < -TAB} | int{used.max.x > 1 + TAB} << 1 | int{used.min.y < -TAB} << 2 |
+           int{used.max.y > 1 + TAB} << 3;
+}
+
+// A pixel that is cut away costs as much as one that is shown, but so does a draw call. Shapes with their tabs on the
+// same sides share one quad, which holds all of them: sixteen draw calls at most, and far fewer pixels than one quad
+// that holds any shape.
+std::shared_ptr<const Mesh> SharedCutOutQuad(PieceShapeID shape, float z) {
+    static const auto unions = [] {
+        std::map<int, Bounds> bounds;
+        for (PieceShapeID each : AllPieceShapes()) {
+            const Bounds used = OutlineBounds(each);
+            const auto [place, isNew] = bounds.try_emplace(TabSides(used), used);
+            place->second.Include(used.min);
+            place->second.Include(used.max);
+        }
+        return bounds;
+    }();
+    static std::map<std::pair<int, float>, std::shared_ptr<const Mesh>> quads;
+    const int sides = TabSides(OutlineBounds(shape));
+    auto& kept = quads[{sides, z}];
+    if (!kept) kept = std::make_shared<const Mesh>(MakeQuad(unions.at(sides), z));
+    return kept;
+}
+
+// Near, the quad hugs the outline, and each shape has its own.
+Mesh MakeFlatMesh(PieceShapeID shape) {
+    constexpr float MIN_CELL_PIXELS = 10;
+    Mesh quad = MakeQuad(OutlineBounds(shape), 0);
+    quad.lowDetail = SharedCutOutQuad(shape, 0);
     quad.minPixelsPerUnit = MIN_CELL_PIXELS / CELL_SIZE;
     return quad;
 }
@@ -149,7 +181,10 @@ std::shared_ptr<const Mesh> PieceMesh(PieceShapeID shape, PieceDetail detail) {
     if (!kept) {
         const int level = static_cast<int>(detail);
         Mesh mesh = MakeMesh(shape, LEVELS[level]);
-        if (detail != PieceDetail::Distant) mesh.lowDetail = PieceMesh(shape, static_cast<PieceDetail>(level + 1));
+        // Without walls, a piece seen from afar is its top, which a cut-out quad draws in two triangles instead of
+        // a score. The distant level's triangles remain for the asset tools.
+        if (detail == PieceDetail::Low) mesh.lowDetail = SharedCutOutQuad(shape, PIECE_MESH_HEIGHT);
+        if (detail < PieceDetail::Low) mesh.lowDetail = PieceMesh(shape, static_cast<PieceDetail>(level + 1));
         kept = std::make_shared<const Mesh>(std::move(mesh));
     }
     return kept;

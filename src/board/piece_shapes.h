@@ -18,10 +18,12 @@ constexpr int ATLAS_CELL_PIXELS = 136;
 
 enum class PieceDetail { Full, Medium, Low, Distant };
 
-// Made on first use and kept. Each mesh leads on to the next level through `Mesh::lowDetail`.
+// Made on first use and kept. Each mesh leads on to the next level through `Mesh::lowDetail`, and the low one to a
+// quad that the relief cuts to shape.
 std::shared_ptr<const Mesh> PieceMesh(PieceShapeID shape, PieceDetail detail = PieceDetail::Full);
 
-// One quad at z = 0 in the same space as the solid meshes; its outline comes from the atlas.
+// One quad at z = 0 in the same space as the solid meshes; its outline comes from the atlas. From afar, shapes with
+// their tabs on the same sides share a quad.
 std::shared_ptr<const Mesh> FlatPieceMesh(PieceShapeID shape);
 
 // From cell coordinates to the face's.

@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "engine/core/preferences.h"
 #include "engine/platform/device.h"
+#include "engine/platform/http.h"
 #include "pages/intro.h"
 #include "pages/tutorial.h"
 #include "support/raw_player.h"
@@ -104,6 +105,8 @@ TEST(Guide, AFirstStartGoesFromTheNameThroughTheTourAndNeitherComesAgain) {
         EXPECT_FALSE(app.Shows("tutorial"));
         EXPECT_TRUE(Main::instance->tutorial_completed);
         LeavePuzzle(app);
+        // The service learns of the tour in a request of its own, which must arrive before the app closes.
+        app.WaitUntil([] { return TransfersUnderway() == 0; }, "the reports to the service");
     }
     const QString seen = OtherApp(options).Do([](AppHarness& app) {
         app.WaitUntilOnline();

@@ -105,4 +105,62 @@ TEST_F(FlatPhysics, AThrowEndsAtOneSpotWhateverTheFrameRateAndWhatLiesBeneath) {
     EXPECT_GT(overPile.node.Position().z, THICKNESS);
 }
 
+TEST_F(FlatPhysics, WhatIsDroppedOntoAFallingBodyFollowsItDown) {
+    Tile& falling = Drop({0, 0, 1});
+    for (int frame = 0; frame < 4; ++frame) physics.Advance(0.025);
+    Tile& onTop = Drop({0.05f, 0, 1.5f});
+    for (int frame = 0; frame < 8; ++frame) physics.Advance(0.025);
+    Tile& later = Drop({-0.05f, 0, 2});
+    Settle();
+    EXPECT_EQ(falling.node.Position().z, 0);
+    EXPECT_EQ(onTop.node.Position().z, THICKNESS);
+    EXPECT_EQ(later.node.Position().z, 2 * THICKNESS);
+}
+
+TEST_F(FlatPhysics, WhatLandsWhereAThrowEndedRestsOnTheThrownBody) {
+    Tile& thrown = Drop({0, 0, 0});
+    physics.Throw(thrown.body, {12, 7, -0.3f}, 0.2f);
+    Settle();
+    const glm::vec3 end = thrown.node.Position();
+    ASSERT_GT(glm::length(glm::vec2(end)), 3);  // Across several cells.
+    const Tile& landing = Drop(end + glm::vec3(0.05f, 0.05f, 0.2f));
+    Settle();
+    EXPECT_EQ(landing.node.Position().z, THICKNESS);
+}
+
+// Tiles much smaller than a cell crowd each cell far beyond what it holds by itself, and leave it in any order.
+// The grid's cells are a unit wide while no reset says otherwise.
+TEST_F(FlatPhysics, WhatRemainsOfACrowdedLayerStillCarriesWhatLiesOnIt) {
+    constexpr int SIDE = 8;
+    constexpr float SPACING = 0.25f;  // Apart in each layer, and each tile of the top layer lies on four beneath.
+    constexpr float WIDTH = 0.2f;
+    constexpr float FAR_AWAY = 128;  // Where the grid, which wraps around, gives the same cells another name.
+    std::vector<Tile*> bottom;
+    std::vector<Tile*> top;
+    for (int y = 0; y < SIDE; ++y) {
+        for (int x = 0; x < SIDE; ++x) Drop({FAR_AWAY + x * SPACING, y * SPACING, 0});
+    }
+    for (int y = 0; y < SIDE; ++y) {
+        for (int x = 0; x < SIDE; ++x) bottom.push_back(&Drop({x * SPACING, y * SPACING, 0}));
+    }
+    for (int y = 0; y < SIDE; ++y) {
+        for (int x = 0; x < SIDE; ++x) top.push_back(&Drop({(x + 0.5f) * SPACING, (y + 0.5f) * SPACING, 0.5f}));
+    }
+    Settle();
+    for (const Tile* tile : top) EXPECT_EQ(tile->node.Position().z, THICKNESS);
+
+    const Tile* kept = bottom[3 * SIDE + 5];
+    for (int step = 0; step < SIDE * SIDE; ++step) {
+        Tile* tile = bottom[(step * 37) % (SIDE * SIDE)];  // An order unlike the one they came in.
+        if (tile != kept) physics.Lift(tile->body);
+    }
+    Settle();
+    for (const Tile* tile : top) {
+        const glm::vec2 apart = glm::abs(glm::vec2(tile->node.Position() - kept->node.Position()));
+        const bool onKept = apart.x < WIDTH && apart.y < WIDTH;
+        EXPECT_EQ(tile->node.Position().z, onKept ? THICKNESS : 0)
+            << tile->node.Position().x << ", " << tile->node.Position().y;
+    }
+}
+
 }  // namespace

@@ -10,12 +10,14 @@ bool IsBlue(QRgb color) { return qBlue(color) > qRed(color) + 40; }
 
 TEST_F(Picture, ASolvedBoardShowsItsPictureWithoutGapsInEitherForm) {
     board.scene.SetMatColor(Qt::blue);
-    for (glm::ivec2 cells : {glm::ivec2(4, 3), glm::ivec2(13, 8)}) {
+    // The last is seen from so far that each piece is a quad cut out by the outline atlas.
+    const std::pair<glm::ivec2, float> cases[] = {{{4, 3}, 1.4f}, {{13, 8}, 1.4f}, {{40, 27}, 3.5f}};
+    for (const auto& [cells, distance] : cases) {
         Start(cells);
         board.CompletePuzzle();
         board.Settle();
         board.TurnOffGraphicsEffects();
-        Look({0, 0}, 1.4f);
+        Look({0, 0}, distance);
         for (bool flat : {false, true}) {
             SCOPED_TRACE(testing::Message() << cells.x << " columns, flat: " << flat);
             board.SetUseSimplePieces(flat);

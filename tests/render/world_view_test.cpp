@@ -2,6 +2,8 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QQmlComponent>
+#include <QQmlEngine>
 
 #include "render_fixture.h"
 
@@ -47,6 +49,25 @@ TEST_F(WorldViewTest, DrawsOnlyAVisibleWorldThatHasChanged) {
     window.resize(700, 900);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Capture().size() == QSize(700, 900); }, 60'000));
     EXPECT_EQ(Capture().pixelColor(350, 450).hue(), QColor(Qt::blue).hue());
+}
+
+TEST_F(WorldViewTest, ShowsTheItemsOfTheWindowOverTheWorldWhetherItChangesOrNot) {
+    Start({4, 3});
+    board.MinimumQuality();
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nRectangle { x: 600; y: 320; width: 80; height: 80; color: \"#00ff00\" }", {});
+    const std::unique_ptr<QQuickItem> square(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_TRUE(square) << component.errorString().toStdString();
+    square->setParentItem(window.contentItem());
+    // Drawn anew, drawn again to be kept, and shown from what was kept.
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const QImage shown = Capture();
+        EXPECT_EQ(shown.pixel(640, 360), qRgb(0, 255, 0));
+        EXPECT_NE(shown.pixel(500, 360), qRgb(0, 255, 0));
+        EXPECT_EQ(shown.pixel(500, 360), Capture().pixel(500, 360));
+    }
 }
 
 TEST_F(WorldViewTest, TenBoardsInARowLeaveNothingBehind) {

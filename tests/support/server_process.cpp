@@ -54,7 +54,8 @@ QByteArray TestPicture(QSize size, int variant) {
     return file.data();
 }
 
-ServerProcess::ServerProcess(const ServerSetup& setup) : extraArguments(setup.arguments) {
+ServerProcess::ServerProcess(const ServerSetup& setup)
+    : program(setup.program.isEmpty() ? INTERLOCK_SERVER_PROGRAM : setup.program), extraArguments(setup.arguments) {
     WriteLibrary(setup.pictures);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardOutputFile(directory.filePath("output"));
@@ -87,11 +88,10 @@ void ServerProcess::WriteLibrary(int pictures) const {
 }
 
 void ServerProcess::Start() {
-    process.start(INTERLOCK_SERVER_PROGRAM,
-                  QStringList{"--data-dir", DataDirectory(), "--library", directory.filePath("library.json"),
-                              "--http-port", QString::number(httpPort), "--game-port", QString::number(gamePort),
-                              "--voice-port", QString::number(voicePort)} +
-                      extraArguments);
+    process.start(program, QStringList{"--data-dir", DataDirectory(), "--library", directory.filePath("library.json"),
+                                       "--http-port", QString::number(httpPort), "--game-port",
+                                       QString::number(gamePort), "--voice-port", QString::number(voicePort)} +
+                               extraArguments);
     const QDeadlineTimer deadline(PATIENCE_MILLISECONDS);
     while ((url = Announced(Output(), "listening on")).isEmpty()) {
         if (process.state() == QProcess::NotRunning || deadline.hasExpired()) {
@@ -117,7 +117,7 @@ int ServerProcess::Stop() {
 ServerProcess::Outcome ServerProcess::Run(const QStringList& arguments) const {
     QProcess command;
     command.setProcessChannelMode(QProcess::MergedChannels);
-    command.start(INTERLOCK_SERVER_PROGRAM, arguments + QStringList{"--data-dir", DataDirectory()});
+    command.start(program, arguments + QStringList{"--data-dir", DataDirectory()});
     return {ExitCodeOf(command), command.readAll()};
 }
 

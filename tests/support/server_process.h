@@ -11,6 +11,8 @@ struct ServerSetup {
     // "Ben", tagged "art" (tag 2).
     int pictures = 3;
     QStringList arguments;
+    // Another copy of the program, such as an installed one, in place of the one built beside the tests.
+    QString program;
 };
 
 // A colourful PNG file; no two variants are alike.
@@ -53,6 +55,7 @@ private:
     QStringList FilesIn(const QString& folder) const;
 
     QTemporaryDir directory;
+    QString program;
     QStringList extraArguments;
     QProcess process;
     QString url;

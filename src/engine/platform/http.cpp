@@ -54,9 +54,12 @@ bool IsTransportError(QNetworkReply::NetworkError error) {
 }
 
 // A request in flight.
+int transfersUnderway = 0;
+
 class Transfer {
 public:
     Transfer(const QUrl& url, const WebRequest& request) : request(request), reply(Send(url, request)) {
+        ++transfersUnderway;
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] { TakeBytes(); });
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this](qint64 sent, qint64 total) {
             if (total > 0) uploadProgress = static_cast<float>(sent) / total;
@@ -64,6 +67,7 @@ public:
     }
 
     ~Transfer() {
+        --transfersUnderway;
         if (!reply) return;
         QObject::disconnect(reply, nullptr, reply, nullptr);
         reply->abort();
@@ -126,6 +130,8 @@ QByteArray EncodeForm(const Form& form) {
     for (const FormField& field : form) pairs += field.name.toPercentEncoding() + '=' + field.value.toPercentEncoding();
     return pairs.join('&');
 }
+
+int TransfersUnderway() { return transfersUnderway; }
 
 TaskOf<WebResponse> Fetch(WebRequest request) {
     const QUrl url(request.url);

@@ -57,3 +57,5 @@ struct WebResponse {
 };
 
 TaskOf<WebResponse> Fetch(WebRequest request);
+// Requests sent whose replies have not been taken yet.
+int TransfersUnderway();

@@ -17,6 +17,12 @@ public:
     // The finished frame, which is the scene itself when no effect is on.
     const RenderTarget& Apply(const View& view, const GraphicsSettings& settings, float sceneTop, Programs& programs);
 
+    // For a frame that is drawn without them.
+    void Skip(const View& view) {
+        previousClipFromWorld = view.clipFromWorld;
+        leftMotionBlur = false;
+    }
+
     // Whether the last frame shows motion, and so must not stay on screen once the camera rests.
     bool LeftMotionBlur() const { return leftMotionBlur; }
 

@@ -54,7 +54,14 @@ std::vector<Batch> MakeBatches(const std::vector<DrawItem>& items, const glm::ma
         const Material* material = item.visual->material.get();
         const bool translucent = item.instance.alpha < 1;
         const auto [place, isNew] = places.try_emplace({mesh.get(), material, translucent}, batches.size());
-        if (isNew) batches.push_back({mesh, material, translucent, item.bounds.max.z, {}});
+        if (isNew) {
+            batches.push_back({mesh,
+                               material,
+                               (material->cutOut || mesh->cutOut) && material->relief,
+                               translucent,
+                               item.bounds.max.z,
+                               {}});
+        }
         Batch& batch = batches[place->second];
         batch.top = std::max(batch.top, item.bounds.max.z);
         batch.instances.push_back(item.instance);

@@ -29,6 +29,7 @@ std::vector<DrawItem> CollectDrawItems(const World& world);
 struct Batch {
     std::shared_ptr<const Mesh> mesh;
     const Material* material = nullptr;
+    bool cutOut = false;  // Whether the surface ends at the relief's outline.
     bool translucent = false;
     float top = 0;
     std::vector<Instance> instances;

@@ -67,6 +67,13 @@ void RenderTarget::ShareDepthOf(const RenderTarget& other) {
     GL().glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, other.depthBuffer);
 }
 
+void RenderTarget::CopyFrom(GLuint source) const {
+    GL().glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    GL().glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    GL().glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    Bind();
+}
+
 MultiSampleTarget::MultiSampleTarget(glm::ivec2 size, int samples) : size(size) {
     samples = std::min(samples, Limit(GL_MAX_SAMPLES));
     Bind();

@@ -55,6 +55,8 @@ public:
     void Bind() const;
     // Tests against another target's depth buffer from now on.
     void ShareDepthOf(const RenderTarget& other);
+    // Copies the colours of a framebuffer of the same size, and leaves this target bound.
+    void CopyFrom(GLuint framebuffer) const;
 
     glm::ivec2 Size() const { return size; }
     const Texture& Color() const { return color; }

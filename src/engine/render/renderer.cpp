@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr glm::vec3 BACKGROUND{0.11f, 0.094f, 0.082f};
@@ -17,6 +19,24 @@ void ResetState() {
     GL().glDepthFunc(GL_LESS);
     GL().glFrontFace(GL_CCW);
     GL().glCullFace(GL_BACK);
+}
+
+bool HasCameraEffects(const GraphicsSettings& settings) {
+    return settings.postProcessLayer || settings.depthOfField || settings.ambientOcclusion;
+}
+
+// The depth buffer of the bound framebuffer, which is the window's own (0) or one of Qt's.
+bool CanTestDepth(GLint framebuffer) {
+    auto& gl = GL();
+    const GLenum attachment = framebuffer == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
+    GLint type = GL_NONE, bits = 0;
+    gl.glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                             &type);
+    if (type != GL_NONE) {
+        gl.glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                                 &bits);
+    }
+    return bits >= 16;
 }
 
 float Highest(const std::vector<DrawItem>& items) {
@@ -39,6 +59,7 @@ bool Renderer::IsUpToDate(const World& world, glm::ivec2 size) const {
 void Renderer::Draw(const World& world, glm::ivec2 size) {
     const GraphicsSettings& settings = world.graphics;
     const View view(world, size);
+    const bool again = IsUpToDate(world, size);
     if (std::exchange(itemsRevision, world.root.Revision()) != world.root.Revision()) items = CollectDrawItems(world);
     ResetState();
     if (!assets) assets.emplace();
@@ -53,16 +74,52 @@ void Renderer::Draw(const World& world, glm::ivec2 size) {
         if (!shadows) shadows.emplace();
         shadows->Update(view, settings, items, *assets, programs);
     }
-    DrawScene(view);
-    frame = &targets->effects.Apply(view, settings, Highest(items), programs);
     drawnRevision = world.Revision();
+    if (!HasCameraEffects(settings) && !targets->multiSampled) {
+        frame = nullptr;
+        sceneForWindow.emplace(view, again);
+        targets->effects.Skip(view);
+    } else {
+        DrawSceneInto(view, *targets);
+        frame = &targets->effects.Apply(view, settings, Highest(items), programs);
+    }
     // Qt would otherwise change whichever vertex array is left bound.
     GL().glBindVertexArray(0);
 }
 
+void Renderer::DrawSceneInto(const View& view, const Targets& into) {
+    into.multiSampled ? into.multiSampled->Bind() : into.scene.Bind();
+    DrawScene(view);
+    if (into.multiSampled) into.multiSampled->ResolveInto(into.scene);
+}
+
+void Renderer::DrawSceneIntoWindow(const View& view, bool keep) {
+    auto& gl = GL();
+    GLint window = 0;
+    gl.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &window);
+    if (!CanTestDepth(window)) {
+        DrawSceneInto(view, *targets);
+        frame = &targets->scene;
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, window);
+        Present();
+        return;
+    }
+    gl.glViewport(0, 0, view.size.x, view.size.y);
+    // The heights that the scene leaves in the alpha channel are for the camera effects alone.
+    gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    DrawScene(view);
+    gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The window's own items are tested against a cleared depth buffer.
+    gl.glClear(GL_DEPTH_BUFFER_BIT);
+    if (keep) {
+        targets->scene.CopyFrom(window);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, window);
+        frame = &targets->scene;
+    }
+}
+
 void Renderer::DrawScene(const View& view) {
     auto& gl = GL();
-    targets->multiSampled ? targets->multiSampled->Bind() : targets->scene.Bind();
     gl.glClearColor(BACKGROUND.r, BACKGROUND.g, BACKGROUND.b, 0);
     gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl.glEnable(GL_DEPTH_TEST);
@@ -70,26 +127,35 @@ void Renderer::DrawScene(const View& view) {
     gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     const Batch* previous = nullptr;
     size_t waitingTriangles = 0;
-    for (const Batch& batch : MakeBatches(items, view.clipFromWorld, view.pixelsPerUnit)) {
+    const std::vector<Batch> batches = MakeBatches(items, view.clipFromWorld, view.pixelsPerUnit);
+    const auto firstTranslucent = std::ranges::find_if(batches, &Batch::translucent);
+    for (const Batch& batch : batches) {
         if (batch.translucent) gl.glEnable(GL_BLEND);
-        if (!previous || previous->material != batch.material || batch.translucent) UseMaterial(batch, view);
+        // Nothing lies beneath the ground, so the depth of the last opaque surface on it is never asked for.
+        const bool isLastOpaque = firstTranslucent != batches.begin() && &batch == &*std::prev(firstTranslucent);
+        const bool onGround = isLastOpaque && batch.top <= view.lighting.groundLevel;
+        if (!previous || previous->material != batch.material || previous->cutOut != batch.cutOut ||
+            batch.translucent) {
+            UseMaterial(batch, view);
+        }
+        if (onGround) gl.glDepthMask(GL_FALSE);
         assets->Draw(batch);
+        if (onGround) gl.glDepthMask(GL_TRUE);
         previous = &batch;
         waitingTriangles += batch.instances.size() * (batch.mesh->indices.size() / 3 + TRIANGLES_PER_INSTANCE);
-        if (waitingTriangles > TRIANGLES_PER_FLUSH && IsSoftwareRenderer()) {
+        if (waitingTriangles > TRIANGLES_PER_FLUSH && softwareRendering) {
             gl.glFlush();
             waitingTriangles = 0;
         }
     }
     ResetState();
-    if (targets->multiSampled) targets->multiSampled->ResolveInto(targets->scene);
 }
 
 void Renderer::UseMaterial(const Batch& batch, const View& view) {
     const Material& material = *batch.material;
     QByteArrayList switches;
     if (material.relief) switches << "RELIEF";
-    if (material.cutOut) switches << "CUT_OUT";
+    if (batch.cutOut) switches << "CUT_OUT";
     if (batch.translucent) switches << "TRANSLUCENT";
     if (shadows) switches << "FINE";
 
@@ -112,6 +178,13 @@ void Renderer::UseMaterial(const Batch& batch, const View& view) {
 
 void Renderer::Present() {
     ResetState();
+    if (sceneForWindow) {
+        const auto [view, keep] = *std::exchange(sceneForWindow, std::nullopt);
+        DrawSceneIntoWindow(view, keep);
+        GL().glBindVertexArray(0);
+        return;
+    }
+    if (!frame) return;
     GL().glViewport(0, 0, frame->Size().x, frame->Size().y);
     programs.UseFilter("present.frag").Set("source", frame->Color()).FillViewport();
     GL().glBindVertexArray(0);
@@ -119,6 +192,7 @@ void Renderer::Present() {
 
 void Renderer::ReleaseMemory() {
     frame = nullptr;
+    sceneForWindow.reset();
     items = {};
     itemsRevision.reset();
     targets.reset();

@@ -132,9 +132,9 @@ void ShadowMap::DrawCasters(const std::vector<Batch>& batches, const View& view,
     gl.glBlendEquation(GL_MAX);
     for (const Batch& batch : batches) {
         QByteArrayList switches;
-        if (batch.material->cutOut) switches << "CUT_OUT";
+        if (batch.cutOut) switches << "CUT_OUT";
         Program& program = programs.Use("caster.vert", "caster.frag", switches);
-        if (batch.material->cutOut) program.Set("relief", assets.Relief(*batch.material));
+        if (batch.cutOut) program.Set("relief", assets.Relief(*batch.material));
         view.DescribeHeights(program.Set("clipFromWorld", coverage.ClipFromWorld({0, 0}, coverage.texels)));
         assets.Draw(batch);
     }

@@ -65,7 +65,8 @@ void WorldView::Draw() {
             context = QOpenGLContext::currentContext();
             renderer = std::make_unique<Renderer>();
         }
-        if (const glm::ivec2 size = PixelSize(*window()); !renderer->IsUpToDate(*world, size)) {
+        if (const glm::ivec2 size = PixelSize(*window());
+            !renderer->IsUpToDate(*world, size) || !renderer->KeepsFrame()) {
             renderer->Draw(*world, size);
             ++drawCount;
         }

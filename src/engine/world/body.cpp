@@ -25,13 +25,13 @@ bool Footprint::Overlaps(const Footprint& other) const {
     return true;
 }
 
-void Body::MeasureFootprint() {
+Footprint Body::MeasureFootprint() const {
     const glm::mat4& transform = node.LocalToWorld();
     const glm::vec2 xAxis(transform[0]);
     const glm::vec2 scale(glm::length(xAxis), glm::length(glm::vec2(transform[1])));
-    footprint = {.centre = glm::vec2(transform * glm::vec4(bounds.Center(), 1)),
-                 .axis = xAxis / scale.x,
-                 .halfSize = glm::vec2(bounds.Size()) * scale * 0.5f,
-                 .bottom = transform[3].z,
-                 .height = bounds.max.z * transform[2].z};
+    return {.centre = glm::vec2(transform * glm::vec4(bounds.Center(), 1)),
+            .axis = xAxis / scale.x,
+            .halfSize = glm::vec2(bounds.Size()) * scale * 0.5f,
+            .bottom = transform[3].z,
+            .height = bounds.max.z * transform[2].z};
 }

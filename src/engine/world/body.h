@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/world/node.h"
@@ -35,12 +36,10 @@ public:
     }
 
 private:
-    friend class BodyGrid;
     friend class Physics;
 
-    void MeasureFootprint();
+    Footprint MeasureFootprint() const;
 
-    Footprint footprint;
     std::shared_ptr<Island> island;  // None while the body is out of the simulation.
-    std::uint64_t lastSearch = 0;
+    std::uint32_t record = 0;        // Where the simulation keeps what it reads of the body most often.
 };

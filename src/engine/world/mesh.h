@@ -30,6 +30,9 @@ struct Mesh {
     // Drawn instead of this mesh while one unit of it covers fewer than `minPixelsPerUnit` pixels.
     std::shared_ptr<const Mesh> lowDetail;
     float minPixelsPerUnit = 0;
+    // Whether the surface ends at the relief's outline whatever its material says, as where a quad stands in for a
+    // shape that is too small to be worth its triangles.
+    bool cutOut = false;
 
     void RecalculateBounds() {
         bounds = vertices.empty() ? Bounds{} : Bounds{vertices[0].position, vertices[0].position};

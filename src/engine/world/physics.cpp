@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <glm/geometric.hpp>
+#include <utility>
 
 namespace {
 
@@ -17,11 +18,16 @@ constexpr std::uint64_t FIXED_RANK = 0;
 
 // Bodies that move as one.
 struct Island {
-    std::vector<Body*> bodies;
+    std::uint32_t first;  // The record of its first body; the records link the others in their order.
     std::uint64_t rank = FIXED_RANK;
     float level = 0;
     glm::vec3 velocity{0};
     float airTime = 0;
+    bool moved = false;  // Its nodes have yet to catch up.
+    // The support that the latest survey found, while nothing can have changed beneath the island since and nothing
+    // lay on it then: whatever changes beneath it wakes it, and whatever comes to lie on it finds it in a survey.
+    float knownSupport = 0;
+    bool supportKnown = false;
 
     // How far it moves sideways in this step.
     glm::vec2 Slide() {
@@ -49,7 +55,12 @@ struct Island {
 
 void Physics::Reset(float bodySize) {
     awake.clear();
-    for (Body* body : grid.Reset(bodySize)) body->island.reset();
+    for (const Record& record : records) {
+        if (record.body) record.body->island.reset();
+    }
+    records.clear();
+    freeRecords.clear();
+    grid.Reset(bodySize);
 }
 
 void Physics::Fix(Body& body) { Enter(std::array{&body}, FIXED_RANK); }
@@ -70,9 +81,12 @@ void Physics::Lift(Body& body) {
     Survey(*island);
     WakeSurveyed();
     awake.erase(island->rank);
-    for (Body* member : island->bodies) {
-        grid.Remove(*member);
-        member->island.reset();
+    for (std::uint32_t index = island->first; index != NONE;) {
+        Record& record = records[index];
+        grid.Remove(index, record.footprint);
+        record.body->island.reset();
+        freeRecords.push_back(index);
+        index = std::exchange(record, {}).next;
     }
 }
 
@@ -90,22 +104,35 @@ void Physics::Advance(double seconds) {
             entry = Step(*entry->second) ? std::next(entry) : awake.erase(entry);
         }
     }
+    MoveNodes();
 }
 
 void Physics::Enter(std::span<Body* const> bodies, std::uint64_t rank) {
     for (Body* body : bodies) Lift(*body);
     const auto island = std::make_shared<Island>();
-    island->bodies.assign(bodies.begin(), bodies.end());
     island->rank = rank;
     island->level = bodies.front()->node.Position().z;
+    std::uint32_t* link = &island->first;
     for (Body* body : bodies) {
         body->island = island;
-        body->MeasureFootprint();
-        grid.Insert(*body);
+        *link = Occupy(*body, rank);
+        link = &records[*link].next;
     }
     if (rank != FIXED_RANK) Wake(*island);
     Survey(*island);
     WakeSurveyed();
+}
+
+std::uint32_t Physics::Occupy(Body& body, std::uint64_t rank) {
+    if (freeRecords.empty()) {
+        freeRecords.push_back(static_cast<std::uint32_t>(records.size()));
+        records.emplace_back();
+    }
+    const std::uint32_t index = freeRecords.back();
+    freeRecords.pop_back();
+    records[index] = {.footprint = body.MeasureFootprint(), .rank = rank, .body = &body};
+    grid.Insert(index, records[index].footprint, rank);
+    return index;
 }
 
 // Returns whether the island is still on the move.
@@ -115,21 +142,35 @@ bool Physics::Step(Island& island) {
     if (sliding) {
         Survey(island);
         WakeSurveyed();
-        for (Body* body : island.bodies) {
-            grid.Remove(*body);
-            body->footprint.centre += slide;
-            grid.Insert(*body);
+        for (std::uint32_t index = island.first; index != NONE; index = records[index].next) {
+            Footprint& footprint = records[index].footprint;
+            const Footprint before = footprint;
+            footprint.centre += slide;
+            grid.Move(index, before, footprint);
         }
     }
 
-    const float support = Survey(island);
+    // Most of a fall needs no survey at all.
+    float support = island.knownSupport;
+    if (sliding || !island.supportKnown) {
+        support = Survey(island);
+        island.knownSupport = support;
+        island.supportKnown = above.empty();
+    } else {
+        above.clear();
+    }
     const float levelBefore = island.level;
     island.FallOrRise(support);
     if (!sliding && island.level == levelBefore) return island.level != support;
 
-    for (Body* body : island.bodies) {
-        body->footprint.bottom = island.level;
-        body->node.SetPosition({glm::vec2(body->node.Position()) + slide, island.level});
+    // Others may have moved a node since the last `Advance`, so the first step that moves it starts from where it is.
+    const bool firstMove = !std::exchange(island.moved, true);
+    if (firstMove) moved.push_back(&island);
+    for (std::uint32_t index = island.first; index != NONE; index = records[index].next) {
+        Record& record = records[index];
+        record.footprint.bottom = island.level;
+        if (firstMove) record.origin = glm::vec2(record.body->node.Position());
+        record.origin += slide;
     }
     WakeSurveyed();
     return true;
@@ -139,21 +180,50 @@ bool Physics::Step(Island& island) {
 float Physics::Survey(const Island& island) {
     float support = groundLevel;
     above.clear();
-    for (const Body* body : island.bodies) {
-        grid.ForEachNear(*body, [&](const Body& other) {
-            if (other.island->rank == island.rank || !body->footprint.Overlaps(other.footprint)) return;
-            if (other.island->rank > island.rank) {
-                above.push_back(other.island.get());
-            } else {
-                support = std::max(support, other.footprint.Top());
+    for (std::uint32_t index = island.first; index != NONE; index = records[index].next) {
+        const Footprint& footprint = records[index].footprint;
+        BeginSearch();
+        grid.ForEachNear(footprint, island.rank, [&](std::uint32_t near) {
+            Record& other = records[near];
+            if (std::exchange(other.lastSearch, search) == search) return;
+            const float top = other.footprint.Top();
+            if (other.rank > island.rank) {
+                if (footprint.Overlaps(other.footprint)) above.push_back(other.body->island.get());
+            } else if (other.rank == FIXED_RANK) {
+                // A support no higher than the highest so far changes nothing, so it is not tested.
+                if (top > support && footprint.Overlaps(other.footprint)) support = top;
+            } else if (footprint.Overlaps(other.footprint)) {
+                support = std::max(support, top);
+                other.body->island->supportKnown = false;  // Something lies on it now.
             }
         });
     }
     return support;
 }
 
+// A body is met at most once in each search, however many cells it shares with the searched one.
+void Physics::BeginSearch() {
+    if (++search != 0) return;
+    for (Record& record : records) record.lastSearch = 0;
+    search = 1;
+}
+
 void Physics::WakeSurveyed() {
     for (Island* island : above) Wake(*island);
 }
 
-void Physics::Wake(Island& island) { awake.try_emplace(island.rank, &island); }
+void Physics::Wake(Island& island) {
+    island.supportKnown = false;
+    awake.try_emplace(island.rank, &island);
+}
+
+void Physics::MoveNodes() {
+    for (Island* island : moved) {
+        for (std::uint32_t index = island->first; index != NONE; index = records[index].next) {
+            const Record& record = records[index];
+            record.body->node.SetPosition({record.origin, island->level});
+        }
+        island->moved = false;
+    }
+    moved.clear();
+}

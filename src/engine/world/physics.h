@@ -1,9 +1,14 @@
 // A solver for flat things on a table. Bodies never tilt and are never pushed sideways: an overlap is resolved only
 // upwards, so what nobody touches stays where it is. Which of two bodies goes up is decided by rank, not by height;
 // by height, piles would climb for ever and thrown bodies would slide under others.
+//
+// A step reads the footprints and ranks of many bodies for each one that moves, so those live side by side in one
+// table of records rather than with the nodes, and the nodes learn where their bodies went once per `Advance`, not
+// once per step.
 #pragma once
 
 #include <map>
+#include <memory_resource>
 #include <span>
 
 #include "engine/world/body_grid.h"
@@ -37,16 +42,38 @@ public:
     bool IsAtRest() const { return awake.empty(); }
 
 private:
+    static constexpr std::uint32_t NONE = ~std::uint32_t{0};
+
+    // What the simulation knows of a body in it.
+    struct Record {
+        Footprint footprint;
+        std::uint64_t rank = 0;
+        glm::vec2 origin{0};  // Where the body's node lies while `Advance` moves it; the node catches up at the end.
+        Body* body = nullptr;
+        std::uint32_t next = NONE;  // The next body of its island.
+        std::uint32_t lastSearch = 0;
+    };
+
     void Enter(std::span<Body* const> bodies, std::uint64_t rank);
+    std::uint32_t Occupy(Body& body, std::uint64_t rank);
     bool Step(Island& island);
     float Survey(const Island& island);
+    void BeginSearch();
     void WakeSurveyed();
     void Wake(Island& island);
+    void MoveNodes();
 
     float groundLevel;
     BodyGrid grid;
-    std::map<std::uint64_t, Island*> awake;  // By rank, so that supports move before what lies on them.
-    std::vector<Island*> above;              // What the latest survey found lying on its island.
+    std::vector<Record> records;
+    std::vector<std::uint32_t> freeRecords;
+    // Islands come and go from `awake` all the time; the pool keeps its nodes close together. It is by rank, so that
+    // supports move before what lies on them.
+    std::pmr::unsynchronized_pool_resource awakePool;
+    std::pmr::map<std::uint64_t, Island*> awake{&awakePool};
+    std::vector<Island*> above;  // What the latest survey found lying on its island.
+    std::vector<Island*> moved;  // Islands whose nodes have yet to catch up.
     std::uint64_t topRank = 0;
+    std::uint32_t search = 0;
     double timeOwed = 0;
 };
