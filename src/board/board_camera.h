@@ -15,7 +15,6 @@ public:
     // These two take effect when the camera is next positioned.
     void SetCameraAngle(float degrees) { cameraAngle = degrees; }
     void SetCameraZoomDistance(float distance) { cameraZoomDistance = distance; }
-    float Angle() const { return cameraAngle; }
     float ZoomDistance() const { return cameraZoomDistance; }
 
     // The view may wander a little beyond `contents`.

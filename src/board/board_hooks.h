@@ -12,9 +12,8 @@ public:
 protected:
     virtual void PuzzleStartHandler() {}
 
-    // For each piece that is picked up or let go; the main one is the one under the pointer.
+    // For each piece that is picked up; the main one is the one under the pointer.
     virtual void ActivatePieceHandler(Piece* /*piece*/, bool /*mainActivePiece*/) {}
-    virtual void DeactivatePieceHandler(Piece* /*piece*/, bool /*mainActivePiece*/) {}
     // Once for each drop by the local player, after all that it led to but ProgressHandler.
     virtual void DropActivePieceHandler(Piece* /*piece*/, glm::vec3 /*dropVelocity*/, bool /*isPiece*/,
                                         DropResult /*result*/) {}

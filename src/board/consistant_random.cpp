@@ -53,10 +53,6 @@ int ConsistantRandom::Next(int minValue, int maxValue) {
     return static_cast<int>(static_cast<std::int64_t>(sample * static_cast<double>(range)) + minValue);
 }
 
-void ConsistantRandom::NextBytes(std::span<std::uint8_t> buffer) {
-    for (std::uint8_t& byte : buffer) byte = static_cast<std::uint8_t>(InternalSample());
-}
-
 int ConsistantRandom::InternalSample() {
     inext = inext % STATE_SIZE + 1;
     inextp = inextp % STATE_SIZE + 1;

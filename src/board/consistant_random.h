@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 
 // Knuth's subtractive generator. Its sequence depends on the seed alone, which saved games rely on.
 class ConsistantRandom {
@@ -22,7 +21,6 @@ public:
     int Next(int minValue, int maxValue);
     // In [0, 1).
     double NextDouble() { return Sample(); }
-    void NextBytes(std::span<std::uint8_t> buffer);
 
 private:
     static constexpr int STATE_SIZE = 55;

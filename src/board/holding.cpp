@@ -112,7 +112,6 @@ glm::vec3 JigsawPuzzle::DropVelocity() const {
 
 void JigsawPuzzle::DeactivateActivePiece() {
     const PieceList carried = hold.carried.ToVector();
-    for (Piece* piece : carried) DeactivatePieceHandler(piece, piece == hold.activePiece);
     hold.carried = {};
     hold.activePiece = nullptr;
     LetGoFromTheBottomUp(carried);

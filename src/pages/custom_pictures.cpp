@@ -5,6 +5,7 @@
 #include <QImageReader>
 
 #include "engine/core/files.h"
+#include "engine/platform/image_picker.h"
 #include "net/image_cache.h"
 
 namespace {
@@ -76,6 +77,15 @@ PickedPicture ReadPicture(const QString& path, int largestSide) {
     }
     QImage image = reader.read();
     return {image, stored.isValid() ? upright : image.size()};
+}
+
+int QuarterTurnsUpright(int storedOrientation) {
+    switch (storedOrientation) {
+        case ImagePicker::UPSIDE_DOWN: return -2;
+        case ImagePicker::TURNED_LEFT: return -1;
+        case ImagePicker::TURNED_RIGHT: return 1;
+        default: return 0;
+    }
 }
 
 QSize UploadSize(QSize picked, int largestSide) {

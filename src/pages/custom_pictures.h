@@ -15,6 +15,9 @@ PickedPicture ReadPicture(const QString& path, int largestSide);
 // for.
 bool IsWholePicture(QByteArrayView bytes);
 
+// The quarter turns, clockwise when positive, that make a picture upright which the gallery reports as stored so (an
+// `ImagePicker::StoredOrientation`). A mirrored picture is neither turned nor mirrored back.
+int QuarterTurnsUpright(int storedOrientation);
 // No side longer than the largest.
 QSize UploadSize(QSize picked, int largestSide);
 // Scaled to the size, in 8 bits for each of red, green, blue and alpha, then turned by quarter turns.

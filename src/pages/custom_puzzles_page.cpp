@@ -17,15 +17,6 @@ namespace {
 
 const char* TrueOrFalse(bool flag) { return flag ? "True" : "False"; }
 
-int QuarterTurnsClockwise(CustomPuzzlesPage::Orientation orientation) {
-    switch (orientation) {
-        case CustomPuzzlesPage::DEGREES_90: return -1;
-        case CustomPuzzlesPage::DEGREES_180: return -2;
-        case CustomPuzzlesPage::DEGREES_270: return 1;
-        default: return 0;
-    }
-}
-
 }  // namespace
 
 CustomPuzzlesPage::~CustomPuzzlesPage() {
@@ -103,16 +94,6 @@ void CustomPuzzlesPage::OnClick_AddPuzzle() {
                }});
 }
 
-CustomPuzzlesPage::Orientation CustomPuzzlesPage::OrientationFromPicker(int stored) {
-    // A mirrored picture is neither turned nor mirrored back.
-    switch (stored) {
-        case ImagePicker::UPSIDE_DOWN: return DEGREES_180;
-        case ImagePicker::TURNED_LEFT: return DEGREES_90;
-        case ImagePicker::TURNED_RIGHT: return DEGREES_270;
-        default: return DEGREES_0;
-    }
-}
-
 void CustomPuzzlesPage::OnImageSelect(const QString& /*path*/, int /*orientation*/) {
     if (IsActive()) pickerOverlay.emplace(Main::instance->progressOverlay);
 }
@@ -121,7 +102,7 @@ void CustomPuzzlesPage::OnImageLoad(const QString& /*path*/, const QImage& image
     if (!IsActive()) return;
     pickedImage = image;
     pickedSize = image.size();
-    ProcessLoadedImage(OrientationFromPicker(orientation));
+    ProcessLoadedImage(QuarterTurnsUpright(orientation));
 }
 
 void CustomPuzzlesPage::OnError(const QString& message) {
@@ -142,10 +123,10 @@ Task CustomPuzzlesPage::AttemptLoadImage(QString path) {
     const PickedPicture picked = co_await InBackground([path] { return ReadPicture(path, MAX_DIM); });
     pickedImage = picked.image;
     pickedSize = picked.size;
-    ProcessLoadedImage(DEGREES_0);
+    ProcessLoadedImage(0);
 }
 
-void CustomPuzzlesPage::ProcessLoadedImage(Orientation orientation) {
+void CustomPuzzlesPage::ProcessLoadedImage(int quarterTurns) {
     pickerOverlay.reset();
     if (pickedImage.isNull()) return Requestor::ShowMessage(Tr("Messages/custom_puzzle_image_error"));
     if (pickedSize.width() < MIN_DIM || pickedSize.height() < MIN_DIM) {
@@ -153,14 +134,13 @@ void CustomPuzzlesPage::ProcessLoadedImage(Orientation orientation) {
             Tr("Messages/custom_puzzle_image_too_small", {{"MIN_DIM", QString::number(MIN_DIM)}}));
     }
     preparing.Stop();
-    preparing = StartTask(ScaleAndTurn(std::exchange(pickedImage, {}), UploadSize(pickedSize, MAX_DIM), orientation));
+    preparing = StartTask(ScaleAndTurn(std::exchange(pickedImage, {}), UploadSize(pickedSize, MAX_DIM), quarterTurns));
 }
 
-Task CustomPuzzlesPage::ScaleAndTurn(QImage picked, QSize size, Orientation orientation) {
+Task CustomPuzzlesPage::ScaleAndTurn(QImage picked, QSize size, int quarterTurns) {
     const ProgressOverlay::Showing busy(Main::instance->progressOverlay);
-    const int turns = QuarterTurnsClockwise(orientation);
     thumbnailImage->SetImage(
-        co_await InBackground([picked, size, turns] { return PrepareForUpload(picked, size, turns); }));
+        co_await InBackground([picked, size, quarterTurns] { return PrepareForUpload(picked, size, quarterTurns); }));
     ShowPanels(true);
 }
 

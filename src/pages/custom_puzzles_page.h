@@ -17,8 +17,6 @@ class CustomPuzzlesPage : public SubPage, public RequestorListener, public Image
     QML_ELEMENT
 
 public:
-    // How far a picked picture must be turned: 90 is a quarter turn counter-clockwise, 270 one clockwise.
-    enum Orientation { DEGREES_0, DEGREES_90, DEGREES_180, DEGREES_270 };
     enum RequestorTasks { CONFIRM_DELETE };
 
     static constexpr int INITIAL_LIST_SIZE = 4;
@@ -59,7 +57,6 @@ public:
     void OnClick_Delete(int puzzleID);
     void RequestorResponse(int task, int data, Requestor::RequestorButton result) override;
 
-    static Orientation OrientationFromPicker(int stored);
     double ThumbnailImageWidth() const { return THUMBNAIL_IMAGE_WIDTH; }
 
 public slots:
@@ -80,8 +77,9 @@ private:
     void ShowPanels(bool submitting);
 
     Task AttemptLoadImage(QString path);
-    void ProcessLoadedImage(Orientation orientation);
-    Task ScaleAndTurn(QImage picked, QSize size, Orientation orientation);
+    // `quarterTurns` clockwise make the picture upright.
+    void ProcessLoadedImage(int quarterTurns);
+    Task ScaleAndTurn(QImage picked, QSize size, int quarterTurns);
     Task SubmitCustomPuzzle(QString title);
     Task DeleteCustomPuzzle(int puzzleID);
 

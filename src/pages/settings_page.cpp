@@ -39,7 +39,7 @@ int ReadFramerateCap(const QString& text) {
 int InitialLanguage() {
     const qsizetype stored = Main::languageEnglishNames.indexOf(Preferences::GetString("language"));
     const qsizetype ofSystem = Main::languageCodes.indexOf(QLocale::system().name().section('_', 0, 0));
-    return static_cast<int>(stored >= 0 ? stored : ofSystem >= 0 ? ofSystem : Main::ENGLISH);
+    return static_cast<int>(stored >= 0 ? stored : ofSystem >= 0 ? ofSystem : qsizetype{Main::ENGLISH});
 }
 
 bool UseLanguage(int language) {

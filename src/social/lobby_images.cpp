@@ -1,6 +1,5 @@
 #include "social/lobby_images.h"
 
-#include <QBuffer>
 #include <QFile>
 
 #include "app/main.h"
@@ -11,6 +10,7 @@
 #include "engine/widgets/picture.h"
 #include "net/api.h"
 #include "net/relay.h"
+#include "pages/custom_pictures.h"
 #include "social/chat_panel.h"
 #include "social/image_entry.h"
 #include "social/workshop_page.h"
@@ -21,34 +21,7 @@ namespace {
 
 bool IsImageURL(const QString& url) { return !url.isEmpty() && url != "null"; }
 
-// Scaled to the size, with 8 bits a channel and alpha, turned upright, as PNG.
-QByteArray EncodeForUpload(const QImage& picture, QSize size, LobbyImages::Orientation orientation) {
-    using Orientation = LobbyImages::Orientation;
-    QImage scaled =
-        picture.convertToFormat(QImage::Format_RGBA8888).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (orientation == Orientation::DEGREES_90 || orientation == Orientation::DEGREES_180) {
-        scaled = ImageCache::RotateTexture(scaled, false);
-    }
-    if (orientation == Orientation::DEGREES_180) scaled = ImageCache::RotateTexture(scaled, false);
-    if (orientation == Orientation::DEGREES_270) scaled = ImageCache::RotateTexture(scaled, true);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    scaled.save(&buffer, "PNG");
-    return png;
-}
-
 }  // namespace
-
-LobbyImages::Orientation OrientationOf(int storedOrientation) {
-    using Orientation = LobbyImages::Orientation;
-    switch (storedOrientation) {
-        case ImagePicker::UPSIDE_DOWN: return Orientation::DEGREES_180;
-        case ImagePicker::TURNED_LEFT: return Orientation::DEGREES_90;
-        case ImagePicker::TURNED_RIGHT: return Orientation::DEGREES_270;
-        default: return Orientation::DEGREES_0;  // Mirrored pictures go up as they are.
-    }
-}
 
 // A very thin picture keeps a side of one pixel, so that it can still be drawn.
 QSize UploadedImageSize(QSize size) {
@@ -232,7 +205,7 @@ void LobbyImages::OnImageSelect(const QString&, int) {
 }
 
 void LobbyImages::OnImageLoad(const QString&, const QImage& picture, int orientation) {
-    if (IsActive()) StartTask(UploadImage(picture, OrientationOf(orientation)));
+    if (IsActive()) StartTask(UploadImage(picture, QuarterTurnsUpright(orientation)));
 }
 
 void LobbyImages::OnError(const QString& message) {
@@ -250,10 +223,10 @@ Task LobbyImages::AttemptUploadImage(QString path) {
     if (!QFile::exists(path)) co_return;
     // A file that is there but no picture is explained, rather than passed over in silence.
     const QImage picture = co_await ImageCache::LoadTexture2D(path);
-    co_await UploadImage(picture, Orientation::DEGREES_0);
+    co_await UploadImage(picture, 0);
 }
 
-Task LobbyImages::UploadImage(QImage picture, Orientation orientation) {
+Task LobbyImages::UploadImage(QImage picture, int quarterTurns) {
     pickerOverlay.reset();
     if (picture.isNull()) {
         Requestor::ShowMessage(Tr("Messages/custom_puzzle_image_error"));
@@ -269,8 +242,8 @@ Task LobbyImages::UploadImage(QImage picture, Orientation orientation) {
 
     const ProgressOverlay::Showing overlay(Main::instance->progressOverlay);
     const QSize size = UploadedImageSize(picture.size());
-    const QByteArray png =
-        co_await InBackground([picture, size, orientation] { return EncodeForUpload(picture, size, orientation); });
+    const QByteArray png = co_await InBackground(
+        [picture, size, quarterTurns] { return EncodePng(PrepareForUpload(picture, size, quarterTurns)); });
     const ApiReply reply = co_await Api::Upload(
         "upload_workshop_image",
         {{"workshop_id", workshopID}, FormField::File("imageUpload", png, "image.png", "image/png")},

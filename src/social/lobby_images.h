@@ -28,8 +28,6 @@ class LobbyImages : public Widget,
 
 public:
     enum RequestorTasks { REMOVE_IMAGE_URL = 1 };
-    // The turn that makes a picture from the gallery upright.
-    enum class Orientation { DEGREES_0, DEGREES_90, DEGREES_180, DEGREES_270 };
 
     static constexpr int MIN_DIM = 1;
     static constexpr int MAX_DIM = 2000;
@@ -89,7 +87,8 @@ private:
     Task DisplayLobbyImage(QString url);
     TaskOf<QImage> DownloadLobbyImage(QString url);
     Task AttemptUploadImage(QString path);
-    Task UploadImage(QImage picture, Orientation orientation);
+    // `quarterTurns` clockwise make the picture upright.
+    Task UploadImage(QImage picture, int quarterTurns);
     Task DefaultViewNextFrame();
     void UpdateEmptyMessage();
 
@@ -101,5 +100,3 @@ private:
     std::optional<ProgressOverlay::Showing> pickerOverlay;  // From the gallery's choice to its picture.
     bool subscribed = false;
 };
-
-LobbyImages::Orientation OrientationOf(int storedOrientation);

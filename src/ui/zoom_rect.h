@@ -54,7 +54,6 @@ public:
 
     // The content's size at scale 1: the picture's size in pixels, for a picture.
     void SetContentRefSize(glm::vec2 size);
-    glm::vec2 GetContentRefSize() const { return contentRefSize; }
     // The default scale, centred.
     Q_INVOKABLE void SetToDefaultView();
     // For the owner, after a change of the screen's size.
@@ -69,7 +68,6 @@ public:
     float CurrentScale() const;
     float MinContentScale() const { return minContentScale; }
     float MaxContentScale() const { return maxContentScale; }
-    float DefaultContentScale() const { return defaultContentScale; }
     bool IsViewOutOfBounds() const { return viewOutOfBounds; }
     PanningType Panning() const { return panning; }
 

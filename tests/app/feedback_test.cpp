@@ -64,7 +64,9 @@ TEST(Feedback, IsAskedForAfterTheThirdLongPlayAndArrivesWithTheLog) {
     EXPECT_THAT(received, HasSubstr("NavigateToPage() old: Puzzle"));
     EXPECT_THAT(received, HasSubstr("Uploading feedback. Email: ada@example.org"));
     for (const QString& secret : {Network::GetClientID(), Network::GetAccountID()}) {
-        if (!secret.isEmpty()) EXPECT_THAT(received, Not(HasSubstr(secret.toStdString())));
+        if (!secret.isEmpty()) {
+            EXPECT_THAT(received, Not(HasSubstr(secret.toStdString())));
+        }
     }
 
     EXPECT_FALSE(PlayFor(app, 130));

@@ -8,6 +8,7 @@
 #include "engine/widgets/picture.h"
 #include "net/api.h"
 #include "net/relay.h"
+#include "pages/custom_pictures.h"
 #include "social/image_entry.h"
 #include "social/lobby_images.h"
 #include "support/server_process.h"
@@ -98,16 +99,16 @@ TEST(LobbyImages, UploadsAtMostTwoThousandPixelsOnTheLongerSide) {
 }
 
 TEST(LobbyImages, TurnsAGalleryPictureUprightButNotAMirroredOne) {
-    using Orientation = LobbyImages::Orientation;
-    const std::pair<int, Orientation> cases[] = {{ImagePicker::UPRIGHT, Orientation::DEGREES_0},
-                                                 {ImagePicker::UPSIDE_DOWN, Orientation::DEGREES_180},
-                                                 {ImagePicker::TURNED_LEFT, Orientation::DEGREES_90},
-                                                 {ImagePicker::TURNED_RIGHT, Orientation::DEGREES_270},
-                                                 {ImagePicker::MIRRORED_UPRIGHT, Orientation::DEGREES_0},
-                                                 {ImagePicker::MIRRORED_UPSIDE_DOWN, Orientation::DEGREES_0},
-                                                 {ImagePicker::MIRRORED_TURNED_LEFT, Orientation::DEGREES_0},
-                                                 {ImagePicker::MIRRORED_TURNED_RIGHT, Orientation::DEGREES_0}};
-    for (const auto& [stored, turn] : cases) EXPECT_EQ(OrientationOf(stored), turn) << stored;
+    // Clockwise quarter turns.
+    const std::pair<int, int> cases[] = {{ImagePicker::UPRIGHT, 0},
+                                         {ImagePicker::UPSIDE_DOWN, -2},
+                                         {ImagePicker::TURNED_LEFT, -1},
+                                         {ImagePicker::TURNED_RIGHT, 1},
+                                         {ImagePicker::MIRRORED_UPRIGHT, 0},
+                                         {ImagePicker::MIRRORED_UPSIDE_DOWN, 0},
+                                         {ImagePicker::MIRRORED_TURNED_LEFT, 0},
+                                         {ImagePicker::MIRRORED_TURNED_RIGHT, 0}};
+    for (const auto& [stored, turns] : cases) EXPECT_EQ(QuarterTurnsUpright(stored), turns) << stored;
 }
 
 TEST(LobbyImages, APhonesGalleryPictureGoesUpUprightAndItsErrorsAreExplained) {

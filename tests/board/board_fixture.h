@@ -71,7 +71,9 @@ inline void ExpectSameLayout(const JigsawPuzzle& board, const JigsawPuzzle& twin
         ASSERT_EQ(board.IsPiecePlaced(piece), twin.IsPiecePlaced(other));
         ASSERT_LT(FlatDistance(piece->Position(), other->Position()), tolerance);
         ASSERT_NEAR(SignedAngle(piece->Turn() - other->Turn()), 0, 0.01f);
-        if (board.IsLoose(piece)) ASSERT_EQ(board.GetNeighborConnections(piece), twin.GetNeighborConnections(other));
+        if (board.IsLoose(piece)) {
+            ASSERT_EQ(board.GetNeighborConnections(piece), twin.GetNeighborConnections(other));
+        }
     }
     if (board.scene.boxObject.IsActive()) {
         EXPECT_LT(FlatDistance(board.scene.boxObject.Position(), twin.scene.boxObject.Position()), tolerance);

@@ -21,7 +21,9 @@ TEST_F(BadCommands, SplitAndGluedCommandsAreUnderstood) {
     for (const char byte : MoveCommand("é")) {
         guest.link->Write({&byte, 1});
         // A round trip, so that the server reads each byte by itself.
-        if (byte != COMMAND_END) EXPECT_THAT(host.Drain(), IsEmpty());
+        if (byte != COMMAND_END) {
+            EXPECT_THAT(host.Drain(), IsEmpty());
+        }
     }
     guest.link->Write(MoveCommand("b") + MoveCommand("c"));
     for (const char* piece : {"é", "b", "c"}) EXPECT_EQ(host.Receive(), MoveBy(guest, piece));

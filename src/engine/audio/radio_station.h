@@ -47,7 +47,6 @@ public:
     // Neither waits for the network.
     void Play();
     void Stop();
-    bool IsPlaying() const { return stream != nullptr; }
     void SetVolume(float volume);
 
     // Both are empty unless the station plays and names its song.

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QOpenGLExtraFunctions>
+#include <functional>
 #include <glm/vec2.hpp>
 
 QOpenGLExtraFunctions& GL();
@@ -10,8 +11,8 @@ QOpenGLExtraFunctions& GL();
 template <auto Generate, auto Delete>
 class GLObject {
 public:
-    GLObject() { (GL().*Generate)(1, &id); }
-    ~GLObject() { (GL().*Delete)(1, &id); }
+    GLObject() { std::invoke(Generate, GL(), 1, &id); }
+    ~GLObject() { std::invoke(Delete, GL(), 1, &id); }
     GLObject(const GLObject&) = delete;
     GLObject& operator=(const GLObject&) = delete;
 

@@ -44,7 +44,6 @@ class InputField : public Label {
 public:
     using Label::Label;
 
-    void SetPlaceholder(const QString& text) const { Set("placeholderText", text); }
     void Focus() const { item->forceActiveFocus(); }
 };
 

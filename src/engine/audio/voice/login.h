@@ -28,7 +28,6 @@ public:
 
     // Makes the connection if there is none yet.
     std::shared_ptr<VoiceChannel> GetChannel(const VoiceChannelId& id);
-    bool HasChannel(const VoiceChannelId& id) const { return channels.contains(id.name); }
     void DeleteChannel(const VoiceChannelId& id);
 
     const VoiceAccountId account;
