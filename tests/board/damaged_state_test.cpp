@@ -13,16 +13,6 @@ namespace {
 constexpr unsigned SEED = 1229;
 constexpr int COPIES = 300;
 
-bool IsWhole(const JigsawPuzzle& board) {
-    for (const Piece* piece : board.Pieces()) {
-        const glm::vec3 position = piece->Position();
-        if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) return false;
-        if (!std::isfinite(piece->Turn())) return false;
-        if (board.IsPiecePlaced(piece) == board.IsLoose(piece)) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 TEST(DamagedStates, AreRefusedOrRepairedAndNeverBreakTheBoard) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPainter>
+#include <cmath>
 #include <map>
 
 #include "board/jigsaw_puzzle.h"
@@ -15,6 +16,17 @@ inline void RunFrame() {
 
 inline void RunFrames(int count) {
     while (count-- > 0) RunFrame();
+}
+
+// Every piece lies somewhere, at a real turn, and is either placed or loose.
+inline bool IsWhole(const JigsawPuzzle& board) {
+    for (const Piece* piece : board.Pieces()) {
+        const glm::vec3 position = piece->Position();
+        if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) return false;
+        if (!std::isfinite(piece->Turn())) return false;
+        if (board.IsPiecePlaced(piece) == board.IsLoose(piece)) return false;
+    }
+    return board.PiecesPlaced() <= board.PieceCount();
 }
 
 struct TestHost : BoardHost {

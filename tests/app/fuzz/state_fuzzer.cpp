@@ -10,16 +10,6 @@ namespace {
 
 constexpr glm::ivec2 CELLS{4, 3};
 
-bool IsWhole(const JigsawPuzzle& board) {
-    for (const Piece* piece : board.Pieces()) {
-        const glm::vec3 position = piece->Position();
-        if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) return false;
-        if (!std::isfinite(piece->Turn())) return false;
-        if (board.IsPiecePlaced(piece) == board.IsLoose(piece)) return false;
-    }
-    return board.PiecesPlaced() <= board.PieceCount();
-}
-
 [[noreturn]] void Report(const char* problem, const QString& state) {
     std::fprintf(stderr, "%s: %s\n", problem, qUtf8Printable(state));
     std::abort();
