@@ -178,7 +178,7 @@ public:
         return Take('"');
     }
 
-    bool Value(std::string_view& string) {
+    [[gnu::always_inline]] bool Value(std::string_view& string) {
         if (nested) nested->taken = false;
         if (*at == '"' && at[1] == '{' && nested && NestedObject(string)) return nested->taken = true;
         if (*at != '[') return Scalar(string);
@@ -193,7 +193,7 @@ private:
         return true;
     }
 
-    bool Scalar(std::string_view& string) {
+    [[gnu::always_inline]] bool Scalar(std::string_view& string) {
         if (*at == '"') return String(string);
         const char* scalarEnd = PlainScalarEnd(at, end);
         if (!scalarEnd) return false;
@@ -280,7 +280,7 @@ private:
     }
 
     // Where a number or a flag that starts at `in` ends, or null if none does.
-    static const char* PlainScalarEnd(const char* in, const char* end) {
+    [[gnu::always_inline]] static const char* PlainScalarEnd(const char* in, const char* end) {
         switch (*in) {
             case 't': return AfterWord(in, "true");
             case 'f': return AfterWord(in, "false");
@@ -288,7 +288,7 @@ private:
         }
     }
 
-    static const char* NumberEnd(const char* in, const char* end) {
+    [[gnu::always_inline]] static const char* NumberEnd(const char* in, const char* end) {
         const auto digits = [&](int most) {
             const char* digitsEnd = SkipDigits(in, end);
             const auto length = digitsEnd - std::exchange(in, digitsEnd);
@@ -337,7 +337,7 @@ FlatJson::FlatJson(const FlatJson& envelope, std::string_view key) {
                             longStrings ? longStrings.get() : shortStrings.data());
     decltype(scanner)::Nested nested{nestedFields, nestedCount};
     scanner.nested = &nested;
-    const auto takeField = [&] {
+    const auto takeField = [&]() __attribute__((always_inline)) {
         if (count == MAX_FIELDS) return false;
         Field& field = fields[count++] = Field();
         if (!scanner.Key(field.key) || !scanner.Punctuation(':')) return false;

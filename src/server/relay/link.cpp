@@ -105,7 +105,7 @@ bool Link::SpendAllowance() {
 void Link::Send(std::string_view message) {
     if (!IsOpen()) return;
     if (beingWritten.size() + queued.size() + message.size() > limits.queuedBytes) return Abort();
-    queued.append(message).append(MESSAGE_TRAILER);
+    queued.Append(message, MESSAGE_TRAILER);
     // Posted, so that everything the present turn of the loop sends goes out in one write.
     if (!std::exchange(writing, true))
         asio::post(socket.get_executor(), [self = shared_from_this()] { self->Write(); });
@@ -120,9 +120,28 @@ void Link::Write() {
         return;
     }
     beingWritten.swap(queued);
-    asio::async_write(socket, asio::buffer(beingWritten), [self = shared_from_this()](std::error_code error, size_t) {
-        error ? self->Abort() : self->Write();
-    });
+    asio::async_write(
+        socket, asio::buffer(beingWritten.data(), beingWritten.size()),
+        [self = shared_from_this()](std::error_code error, size_t) { error ? self->Abort() : self->Write(); });
+}
+
+void Link::Output::swap(Output& other) noexcept {
+    std::swap(buffer, other.buffer);
+    std::swap(bytes, other.bytes);
+    std::swap(capacity, other.capacity);
+}
+
+void Link::Output::Append(std::string_view message, std::string_view trailer) {
+    const size_t needed = bytes + message.size() + trailer.size();
+    if (needed > capacity) {
+        const size_t larger = std::max(needed, 2 * capacity);
+        auto grown = std::make_unique_for_overwrite<char[]>(larger);
+        std::copy_n(buffer.get(), bytes, grown.get());
+        buffer = std::move(grown);
+        capacity = larger;
+    }
+    std::copy_n(trailer.data(), trailer.size(), std::copy_n(message.data(), message.size(), buffer.get() + bytes));
+    bytes = needed;
 }
 
 // Reading goes on until the app hangs up: closing with unread input would reset the connection, and the app could

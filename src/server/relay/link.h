@@ -5,6 +5,7 @@
 #include <asio/steady_timer.hpp>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace server {
 
@@ -60,8 +61,24 @@ private:
     bool reading = false;
     bool held = false;
 
-    std::string queued;
-    std::string beingWritten;
+    // Bytes to send. A message is copied in with one check for room and no terminator, as every relayed event is
+    // copied once for each recipient.
+    class Output {
+    public:
+        size_t size() const { return bytes; }
+        bool empty() const { return bytes == 0; }
+        const char* data() const { return buffer.get(); }
+        void clear() { bytes = 0; }
+        void swap(Output& other) noexcept;
+        void Append(std::string_view message, std::string_view trailer);
+
+    private:
+        std::unique_ptr<char[]> buffer;
+        size_t bytes = 0;
+        size_t capacity = 0;
+    };
+    Output queued;
+    Output beingWritten;
     bool writing = false;
 
     double allowance;
