@@ -40,7 +40,7 @@ TEST(Camera, RaysAndMatricesAgreeAndScreenRightIsMinusX) {
 }
 
 class FlatPhysics : public testing::Test {
-protected:
+public:
     static constexpr float THICKNESS = 0.01f;
 
     struct Tile {
@@ -160,6 +160,49 @@ TEST_F(FlatPhysics, WhatRemainsOfACrowdedLayerStillCarriesWhatLiesOnIt) {
         const bool onKept = apart.x < WIDTH && apart.y < WIDTH;
         EXPECT_EQ(tile->node.Position().z, onKept ? THICKNESS : 0)
             << tile->node.Position().x << ", " << tile->node.Position().y;
+    }
+}
+
+// Renumbering is only about memory: a world renumbered between any two of its steps, with some bodies gone and a group
+// among the rest, moves on exactly as one left alone.
+TEST(FlatPhysicsRenumbering, ChangesNoStep) {
+    struct World {
+        std::deque<FlatPhysics::Tile> tiles;
+        Physics physics{0};
+
+        void Drop(glm::vec3 position) {
+            FlatPhysics::Tile& tile = tiles.emplace_back();
+            tile.body.bounds = {{-0.1f, -0.1f, 0}, {0.1f, 0.1f, FlatPhysics::THICKNESS}};
+            tile.node.SetPosition(position);
+            physics.Release(std::array{&tile.body});
+        }
+    };
+    World plain;
+    World renumbered;
+    const auto both = [&](auto&& act) {
+        act(plain);
+        act(renumbered);
+    };
+    both([](World& world) {
+        world.physics.Reset(0.2f);
+        for (int index = 0; index < 40; ++index) {
+            world.Drop({(index * 7 % 13) * 0.13f - 0.8f, (index * 5 % 11) * 0.11f - 0.6f, 0.02f * index});
+        }
+        world.physics.Lift(world.tiles[3].body);
+        world.physics.Lift(world.tiles[17].body);
+        world.physics.Join(std::array{&world.tiles[5].body, &world.tiles[30].body, &world.tiles[12].body});
+        world.physics.Throw(world.tiles[5].body, {2, -1, 0.5f}, 0.3f);
+    });
+    for (int frame = 0; frame < 200; ++frame) {
+        if (frame % 7 == 0) renumbered.physics.Renumber();
+        if (frame == 20) both([](World& world) { world.physics.Lift(world.tiles[30].body); });
+        if (frame == 25) both([](World& world) { world.Drop({0, 0, 0.3f}); });
+        both([](World& world) { world.physics.Advance(0.025); });
+    }
+    ASSERT_TRUE(plain.physics.IsAtRest());
+    EXPECT_TRUE(renumbered.physics.IsAtRest());
+    for (std::size_t index = 0; index < plain.tiles.size(); ++index) {
+        EXPECT_EQ(renumbered.tiles[index].node.Position(), plain.tiles[index].node.Position()) << index;
     }
 }
 
