@@ -18,11 +18,14 @@ constexpr std::uint64_t FIXED_RANK = 0;
 
 // Interleaves the bits of the two numbers, so that places near each other mostly get numbers near each other.
 std::uint64_t ZOrder(std::uint32_t x, std::uint32_t y) {
-    std::uint64_t order = 0;
-    for (int bit = 0; bit < 32; ++bit) {
-        order |= (std::uint64_t{x >> bit & 1} << (2 * bit)) | (std::uint64_t{y >> bit & 1} << (2 * bit + 1));
-    }
-    return order;
+    const auto spread = [](std::uint64_t bits) {
+        bits = (bits | bits << 16) & 0x0000FFFF0000FFFF;
+        bits = (bits | bits << 8) & 0x00FF00FF00FF00FF;
+        bits = (bits | bits << 4) & 0x0F0F0F0F0F0F0F0F;
+        bits = (bits | bits << 2) & 0x3333333333333333;
+        return (bits | bits << 1) & 0x5555555555555555;
+    };
+    return spread(x) | spread(y) << 1;
 }
 
 }  // namespace
