@@ -206,4 +206,36 @@ TEST(FlatPhysicsRenumbering, ChangesNoStep) {
     }
 }
 
+// The quick test that most rays fail must never turn one away that hits the box, however the body and its parent are
+// scaled and turned.
+TEST(BodyRaycast, HitsWhatTheBoxIsHitByWhereverTheRayPasses) {
+    Node parent;
+    parent.SetLocalPosition({1, 2, 3});
+    parent.SetLocalRotation({10, 0, 30});
+    parent.SetLocalScale({2, 0.5f, 3});
+    Node node("", &parent);
+    node.SetLocalPosition({0.4f, -0.2f, 0.1f});
+    node.SetLocalRotation({0, 0, 75});
+    node.SetLocalScale({0.3f, 1.7f, 0.2f});
+    Body body(node);
+    body.bounds = {{-1, -0.5f, 0}, {0.2f, 0.6f, 0.3f}};
+
+    const Bounds around = body.WorldBounds();
+    int hits = 0;
+    int misses = 0;
+    for (int x = -12; x <= 12; ++x) {
+        for (int y = -12; y <= 12; ++y) {
+            const glm::vec3 target = around.Center() + glm::vec3(x, y, 0) * around.Size() / 16.0f;
+            for (const glm::vec3 origin : {glm::vec3(0, 0, 20), glm::vec3(-9, 4, 1), target - glm::vec3(0, 0, 0.01f)}) {
+                const Ray ray{origin, (target - origin) * 0.37f};
+                const std::optional<float> exact = ray.Transformed(node.WorldToLocal()).DistanceTo(body.bounds);
+                EXPECT_EQ(body.Raycast(ray), exact) << x << ", " << y;
+                ++(exact ? hits : misses);
+            }
+        }
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(misses, 100);
+}
+
 }  // namespace

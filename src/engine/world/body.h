@@ -29,9 +29,7 @@ public:
     Bounds bounds;  // In the node's own space.
 
     Bounds WorldBounds() const { return bounds.Transformed(node.LocalToWorld()); }
-    std::optional<float> Raycast(const Ray& ray) const {
-        return ray.Transformed(node.WorldToLocal()).DistanceTo(bounds);
-    }
+    std::optional<float> Raycast(const Ray& ray) const;
 
 private:
     friend class Physics;
