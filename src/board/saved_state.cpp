@@ -108,6 +108,7 @@ bool JigsawPuzzle::JSONToState(const QString& json) {
     PlaceHalfPlacedGroups();
     // What was moved lies on top of what was not.
     LetGoFromTheBottomUp(listed);
+    physics.Renumber();
     if (!complete) return false;
 
     puzzleSolved = PiecesPlaced() == PieceCount();

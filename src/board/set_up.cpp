@@ -145,4 +145,5 @@ void JigsawPuzzle::ResetPhysics() {
     physics.Fix(matBody);
     LetGoFromTheBottomUp(pieces);
     LetGo(&scene.boxObject);
+    physics.Renumber();
 }

@@ -40,7 +40,7 @@ TEST(Camera, RaysAndMatricesAgreeAndScreenRightIsMinusX) {
 }
 
 class FlatPhysics : public testing::Test {
-protected:
+public:
     static constexpr float THICKNESS = 0.01f;
 
     struct Tile {
@@ -161,6 +161,81 @@ TEST_F(FlatPhysics, WhatRemainsOfACrowdedLayerStillCarriesWhatLiesOnIt) {
         EXPECT_EQ(tile->node.Position().z, onKept ? THICKNESS : 0)
             << tile->node.Position().x << ", " << tile->node.Position().y;
     }
+}
+
+// Renumbering is only about memory: a world renumbered between any two of its steps, with some bodies gone and a group
+// among the rest, moves on exactly as one left alone.
+TEST(FlatPhysicsRenumbering, ChangesNoStep) {
+    struct World {
+        std::deque<FlatPhysics::Tile> tiles;
+        Physics physics{0};
+
+        void Drop(glm::vec3 position) {
+            FlatPhysics::Tile& tile = tiles.emplace_back();
+            tile.body.bounds = {{-0.1f, -0.1f, 0}, {0.1f, 0.1f, FlatPhysics::THICKNESS}};
+            tile.node.SetPosition(position);
+            physics.Release(std::array{&tile.body});
+        }
+    };
+    World plain;
+    World renumbered;
+    const auto both = [&](auto&& act) {
+        act(plain);
+        act(renumbered);
+    };
+    both([](World& world) {
+        world.physics.Reset(0.2f);
+        for (int index = 0; index < 40; ++index) {
+            world.Drop({(index * 7 % 13) * 0.13f - 0.8f, (index * 5 % 11) * 0.11f - 0.6f, 0.02f * index});
+        }
+        world.physics.Lift(world.tiles[3].body);
+        world.physics.Lift(world.tiles[17].body);
+        world.physics.Join(std::array{&world.tiles[5].body, &world.tiles[30].body, &world.tiles[12].body});
+        world.physics.Throw(world.tiles[5].body, {2, -1, 0.5f}, 0.3f);
+    });
+    for (int frame = 0; frame < 200; ++frame) {
+        if (frame % 7 == 0) renumbered.physics.Renumber();
+        if (frame == 20) both([](World& world) { world.physics.Lift(world.tiles[30].body); });
+        if (frame == 25) both([](World& world) { world.Drop({0, 0, 0.3f}); });
+        both([](World& world) { world.physics.Advance(0.025); });
+    }
+    ASSERT_TRUE(plain.physics.IsAtRest());
+    EXPECT_TRUE(renumbered.physics.IsAtRest());
+    for (std::size_t index = 0; index < plain.tiles.size(); ++index) {
+        EXPECT_EQ(renumbered.tiles[index].node.Position(), plain.tiles[index].node.Position()) << index;
+    }
+}
+
+// The quick test that most rays fail must never turn one away that hits the box, however the body and its parent are
+// scaled and turned.
+TEST(BodyRaycast, HitsWhatTheBoxIsHitByWhereverTheRayPasses) {
+    Node parent;
+    parent.SetLocalPosition({1, 2, 3});
+    parent.SetLocalRotation({10, 0, 30});
+    parent.SetLocalScale({2, 0.5f, 3});
+    Node node("", &parent);
+    node.SetLocalPosition({0.4f, -0.2f, 0.1f});
+    node.SetLocalRotation({0, 0, 75});
+    node.SetLocalScale({0.3f, 1.7f, 0.2f});
+    Body body(node);
+    body.bounds = {{-1, -0.5f, 0}, {0.2f, 0.6f, 0.3f}};
+
+    const Bounds around = body.WorldBounds();
+    int hits = 0;
+    int misses = 0;
+    for (int x = -12; x <= 12; ++x) {
+        for (int y = -12; y <= 12; ++y) {
+            const glm::vec3 target = around.Center() + glm::vec3(x, y, 0) * around.Size() / 16.0f;
+            for (const glm::vec3 origin : {glm::vec3(0, 0, 20), glm::vec3(-9, 4, 1), target - glm::vec3(0, 0, 0.01f)}) {
+                const Ray ray{origin, (target - origin) * 0.37f};
+                const std::optional<float> exact = ray.Transformed(node.WorldToLocal()).DistanceTo(body.bounds);
+                EXPECT_EQ(body.Raycast(ray), exact) << x << ", " << y;
+                ++(exact ? hits : misses);
+            }
+        }
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(misses, 100);
 }
 
 }  // namespace

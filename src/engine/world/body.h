@@ -5,8 +5,6 @@
 
 #include "engine/world/node.h"
 
-struct Island;
-
 // The room that a flat body takes up: a turned rectangle, and the heights of its underside and top.
 struct Footprint {
     glm::vec2 centre{0};
@@ -31,15 +29,14 @@ public:
     Bounds bounds;  // In the node's own space.
 
     Bounds WorldBounds() const { return bounds.Transformed(node.LocalToWorld()); }
-    std::optional<float> Raycast(const Ray& ray) const {
-        return ray.Transformed(node.WorldToLocal()).DistanceTo(bounds);
-    }
+    std::optional<float> Raycast(const Ray& ray) const;
 
 private:
     friend class Physics;
 
     Footprint MeasureFootprint() const;
 
-    std::shared_ptr<Island> island;  // None while the body is out of the simulation.
-    std::uint32_t record = 0;        // Where the simulation keeps what it reads of the body most often.
+    static constexpr std::uint32_t OUTSIDE = ~std::uint32_t{0};
+
+    std::uint32_t island = OUTSIDE;  // The number of the simulation's island; none while the body is out of it.
 };

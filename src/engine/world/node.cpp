@@ -40,18 +40,22 @@ void Node::SetPosition(glm::vec3 value) {
 }
 
 const glm::mat4& Node::LocalToWorld() const {
-    if (!localToWorld) {
+    if (!knowsLocalToWorld) {
         glm::mat4 local = EulerRotation(rotation);
         for (int axis = 0; axis < 3; ++axis) local[axis] *= scale[axis];
         local[3] = glm::vec4(position, 1);
         localToWorld = parent ? parent->LocalToWorld() * local : local;
+        knowsLocalToWorld = true;
     }
-    return *localToWorld;
+    return localToWorld;
 }
 
 const glm::mat4& Node::WorldToLocal() const {
-    if (!worldToLocal) worldToLocal = glm::affineInverse(LocalToWorld());
-    return *worldToLocal;
+    if (!knowsWorldToLocal) {
+        worldToLocal = glm::affineInverse(LocalToWorld());
+        knowsWorldToLocal = true;
+    }
+    return worldToLocal;
 }
 
 void Node::SetVisual(Visual value) {
@@ -67,9 +71,10 @@ void Node::SetTransformPart(glm::vec3& part, glm::vec3 value) {
     MarkChanged();
 }
 
+// Beneath a node that keeps no matrices, no descendant keeps any.
 void Node::ForgetMatrices() {
-    localToWorld.reset();
-    worldToLocal.reset();
+    if (!knowsLocalToWorld) return;
+    knowsLocalToWorld = knowsWorldToLocal = false;
     for (Node* child : children) child->ForgetMatrices();
 }
 

@@ -75,16 +75,20 @@ private:
     void ForgetMatrices();
     void MarkChanged();
 
-    QString name;
+    // What moving a node reads and writes comes first, within a cache line or two; the matrices follow.
     Node* parent = nullptr;
+    std::uint64_t revision = 0;
     std::list<Node*> children;
-    std::list<Node*>::iterator placeAmongSiblings;
-    bool active = true;
     glm::vec3 position{0};
+    bool active = true;
+    // A node keeps its matrices until it or a parent moves. A child keeps them only while its parent keeps its own.
+    mutable bool knowsLocalToWorld = false;
+    mutable bool knowsWorldToLocal = false;
     glm::vec3 rotation{0};
     glm::vec3 scale{1};
-    mutable std::optional<glm::mat4> localToWorld;
-    mutable std::optional<glm::mat4> worldToLocal;
+    mutable glm::mat4 localToWorld{1};
+    mutable glm::mat4 worldToLocal{1};
+    std::list<Node*>::iterator placeAmongSiblings;
+    QString name;
     Visual visual;
-    std::uint64_t revision = 0;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -14,53 +16,98 @@ constexpr float SLIDING_FRICTION = 3;
 constexpr float SLIDING_DRAG = 4;
 constexpr std::uint64_t FIXED_RANK = 0;
 
+// Interleaves the bits of the two numbers, so that places near each other mostly get numbers near each other.
+std::uint64_t ZOrder(std::uint32_t x, std::uint32_t y) {
+    const auto spread = [](std::uint64_t bits) {
+        bits = (bits | bits << 16) & 0x0000FFFF0000FFFF;
+        bits = (bits | bits << 8) & 0x00FF00FF00FF00FF;
+        bits = (bits | bits << 4) & 0x0F0F0F0F0F0F0F0F;
+        bits = (bits | bits << 2) & 0x3333333333333333;
+        return (bits | bits << 1) & 0x5555555555555555;
+    };
+    return spread(x) | spread(y) << 1;
+}
+
 }  // namespace
 
-// Bodies that move as one.
-struct Island {
-    std::uint32_t first;  // The record of its first body; the records link the others in their order.
-    std::uint64_t rank = FIXED_RANK;
-    float level = 0;
-    glm::vec3 velocity{0};
-    float airTime = 0;
-    bool moved = false;  // Its nodes have yet to catch up.
-    // The support that the latest survey found, while nothing can have changed beneath the island since and nothing
-    // lay on it then: whatever changes beneath it wakes it, and whatever comes to lie on it finds it in a survey.
-    float knownSupport = 0;
-    bool supportKnown = false;
+// Only nearness counts, so a place far out, or not a number, may share its cell with others.
+std::uint32_t Physics::CellAt(float coordinate) const {
+    constexpr float LIMIT = 1e6f;
+    const float cell = std::floor(coordinate / cellSize);
+    return std::abs(cell) < LIMIT ? static_cast<std::uint32_t>(static_cast<std::int32_t>(cell)) : 0;
+}
 
-    // How far it moves sideways in this step.
-    glm::vec2 Slide() {
-        const float speed = glm::length(glm::vec2(velocity));
-        if (speed == 0) return {0, 0};
-        airTime -= STEP;
-        if (airTime < 0) {
-            const float kept = std::max(0.0f, 1 - (SLIDING_FRICTION / speed + SLIDING_DRAG) * STEP);
-            velocity *= glm::vec3(kept, kept, 1);
-        }
-        return glm::vec2(velocity) * STEP;
+// How far it moves sideways in this step.
+glm::vec2 Physics::Island::Slide() {
+    const float speed = glm::length(glm::vec2(velocity));
+    if (speed == 0) return {0, 0};
+    airTime -= STEP;
+    if (airTime < 0) {
+        const float kept = std::max(0.0f, 1 - (SLIDING_FRICTION / speed + SLIDING_DRAG) * STEP);
+        velocity *= glm::vec3(kept, kept, 1);
     }
+    return glm::vec2(velocity) * STEP;
+}
 
-    // Moves one step towards resting exactly on `support`.
-    void FallOrRise(float support) {
-        if (level <= support && velocity.z <= 0) {
-            velocity.z = 0;
-            level = std::min(support, level + DEPENETRATION_SPEED * STEP);
-            return;
-        }
-        velocity.z -= Physics::GRAVITY * STEP;
-        level = std::max(std::min(level, support), level + velocity.z * STEP);
+// Moves one step towards resting exactly on `support`.
+void Physics::Island::FallOrRise(float support) {
+    if (level <= support && velocity.z <= 0) {
+        velocity.z = 0;
+        level = std::min(support, level + DEPENETRATION_SPEED * STEP);
+        return;
     }
-};
+    velocity.z -= Physics::GRAVITY * STEP;
+    level = std::max(std::min(level, support), level + velocity.z * STEP);
+}
 
 void Physics::Reset(float bodySize) {
     awake.clear();
-    for (const Record& record : records) {
-        if (record.body) record.body->island.reset();
+    for (Body* body : bodies) {
+        if (body) body->island = Body::OUTSIDE;
     }
     records.clear();
+    bodies.clear();
     freeRecords.clear();
+    islands.clear();
+    freeIslands.clear();
     grid.Reset(bodySize);
+    cellSize = bodySize;
+}
+
+void Physics::Renumber() {
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint64_t> places(records.size());
+    for (std::uint32_t index = 0; index < records.size(); ++index) {
+        const Record& record = records[index];
+        if (record.island == NONE) continue;
+        order.push_back(index);
+        places[index] = ZOrder(CellAt(record.footprint.centre.x), CellAt(record.footprint.centre.y));
+    }
+    std::ranges::sort(order, {}, [&](std::uint32_t index) { return std::pair(places[index], index); });
+
+    std::vector<std::uint32_t> renumbered(records.size(), NONE);
+    for (std::uint32_t index = 0; index < order.size(); ++index) renumbered[order[index]] = index;
+    const auto Renumbered = [&](std::uint32_t index) { return index == NONE ? NONE : renumbered[index]; };
+    std::vector<Record> sorted;
+    std::vector<Body*> sortedBodies;
+    sorted.reserve(order.size());
+    sortedBodies.reserve(order.size());
+    for (const std::uint32_t index : order) {
+        sortedBodies.push_back(bodies[index]);
+        sorted.push_back(records[index]);
+        sorted.back().next = Renumbered(sorted.back().next);
+        sorted.back().lastSearch = 0;
+    }
+    for (Island& island : islands) island.first = Renumbered(island.first);
+    records = std::move(sorted);
+    bodies = std::move(sortedBodies);
+    freeRecords.clear();
+    search = 0;
+
+    grid.Reset(cellSize);
+    for (std::uint32_t index = 0; index < records.size(); ++index) {
+        grid.Insert(index, records[index].footprint, records[index].rank);
+    }
 }
 
 void Physics::Fix(Body& body) { Enter(std::array{&body}, FIXED_RANK); }
@@ -70,38 +117,48 @@ void Physics::Release(std::span<Body* const> bodies) { Enter(bodies, ++topRank);
 void Physics::Join(std::span<Body* const> bodies) {
     std::uint64_t rank = ++topRank;
     for (const Body* body : bodies) {
-        if (body->island && body->island->rank != FIXED_RANK) rank = std::min(rank, body->island->rank);
+        if (body->island != Body::OUTSIDE && islands[body->island].rank != FIXED_RANK) {
+            rank = std::min(rank, islands[body->island].rank);
+        }
     }
     Enter(bodies, rank);
 }
 
 void Physics::Lift(Body& body) {
-    const std::shared_ptr<Island> island = body.island;
-    if (!island) return;
-    Survey(*island);
+    const std::uint32_t island = body.island;
+    if (island == Body::OUTSIDE) return;
+    Survey(island);
     WakeSurveyed();
-    awake.erase(island->rank);
-    for (std::uint32_t index = island->first; index != NONE;) {
+    if (islands[island].awake) awake.erase(islands[island].rank);
+    for (std::uint32_t index = islands[island].first; index != NONE;) {
         Record& record = records[index];
         grid.Remove(index, record.footprint);
-        record.body->island.reset();
+        std::exchange(bodies[index], nullptr)->island = Body::OUTSIDE;
         freeRecords.push_back(index);
         index = std::exchange(record, {}).next;
     }
+    islands[island] = {};
+    freeIslands.push_back(island);
 }
 
 void Physics::Throw(Body& body, glm::vec3 velocity, float airTime) {
-    if (!body.island || body.island->rank == FIXED_RANK) return;
-    body.island->velocity = velocity;
-    body.island->airTime = airTime;
-    Wake(*body.island);
+    if (body.island == Body::OUTSIDE || islands[body.island].rank == FIXED_RANK) return;
+    Island& island = islands[body.island];
+    island.velocity = velocity;
+    island.airTime = airTime;
+    Wake(body.island);
 }
 
 void Physics::Advance(double seconds) {
     for (timeOwed += std::min(seconds, LONGEST_FRAME); timeOwed >= STEP; timeOwed -= STEP) {
         // A step wakes only higher ranks, which this same walk then reaches.
         for (auto entry = awake.begin(); entry != awake.end();) {
-            entry = Step(*entry->second) ? std::next(entry) : awake.erase(entry);
+            if (Step(entry->second)) {
+                ++entry;
+            } else {
+                islands[entry->second].awake = false;
+                entry = awake.erase(entry);
+            }
         }
     }
     MoveNodes();
@@ -109,38 +166,47 @@ void Physics::Advance(double seconds) {
 
 void Physics::Enter(std::span<Body* const> bodies, std::uint64_t rank) {
     for (Body* body : bodies) Lift(*body);
-    const auto island = std::make_shared<Island>();
-    island->rank = rank;
-    island->level = bodies.front()->node.Position().z;
-    std::uint32_t* link = &island->first;
+    if (freeIslands.empty()) {
+        freeIslands.push_back(static_cast<std::uint32_t>(islands.size()));
+        islands.emplace_back();
+    }
+    const std::uint32_t number = freeIslands.back();
+    freeIslands.pop_back();
+    Island& island = islands[number];
+    island = {.rank = rank, .level = bodies.front()->node.Position().z};
+    std::uint32_t* link = &island.first;
     for (Body* body : bodies) {
-        body->island = island;
-        *link = Occupy(*body, rank);
+        body->island = number;
+        *link = Occupy(*body, number);
         link = &records[*link].next;
     }
-    if (rank != FIXED_RANK) Wake(*island);
-    Survey(*island);
+    if (rank != FIXED_RANK) Wake(number);
+    Survey(number);
     WakeSurveyed();
 }
 
-std::uint32_t Physics::Occupy(Body& body, std::uint64_t rank) {
+std::uint32_t Physics::Occupy(Body& body, std::uint32_t island) {
     if (freeRecords.empty()) {
         freeRecords.push_back(static_cast<std::uint32_t>(records.size()));
         records.emplace_back();
+        bodies.emplace_back();
     }
     const std::uint32_t index = freeRecords.back();
     freeRecords.pop_back();
-    records[index] = {.footprint = body.MeasureFootprint(), .rank = rank, .body = &body};
+    const std::uint64_t rank = islands[island].rank;
+    records[index] = {.footprint = body.MeasureFootprint(), .rank = rank, .island = island};
+    bodies[index] = &body;
     grid.Insert(index, records[index].footprint, rank);
     return index;
 }
 
 // Returns whether the island is still on the move.
-bool Physics::Step(Island& island) {
+bool Physics::Step(std::uint32_t number) {
+    Island& island = islands[number];
     const glm::vec2 slide = island.Slide();
     const bool sliding = slide != glm::vec2(0);
     if (sliding) {
-        Survey(island);
+        Survey(number);
         WakeSurveyed();
         for (std::uint32_t index = island.first; index != NONE; index = records[index].next) {
             Footprint& footprint = records[index].footprint;
@@ -153,7 +219,7 @@ bool Physics::Step(Island& island) {
     // Most of a fall needs no survey at all.
     float support = island.knownSupport;
     if (sliding || !island.supportKnown) {
-        support = Survey(island);
+        support = Survey(number);
         island.knownSupport = support;
         island.supportKnown = above.empty();
     } else {
@@ -165,11 +231,11 @@ bool Physics::Step(Island& island) {
 
     // Others may have moved a node since the last `Advance`, so the first step that moves it starts from where it is.
     const bool firstMove = !std::exchange(island.moved, true);
-    if (firstMove) moved.push_back(&island);
+    if (firstMove) moved.push_back(number);
     for (std::uint32_t index = island.first; index != NONE; index = records[index].next) {
         Record& record = records[index];
         record.footprint.bottom = island.level;
-        if (firstMove) record.origin = glm::vec2(record.body->node.Position());
+        if (firstMove) record.origin = glm::vec2(bodies[index]->node.Position());
         record.origin += slide;
     }
     WakeSurveyed();
@@ -177,7 +243,8 @@ bool Physics::Step(Island& island) {
 }
 
 // Returns the height at which the island would rest, and notes the islands that lie on it.
-float Physics::Survey(const Island& island) {
+float Physics::Survey(std::uint32_t number) {
+    const Island& island = islands[number];
     float support = groundLevel;
     above.clear();
     for (std::uint32_t index = island.first; index != NONE; index = records[index].next) {
@@ -188,13 +255,13 @@ float Physics::Survey(const Island& island) {
             if (std::exchange(other.lastSearch, search) == search) return;
             const float top = other.footprint.Top();
             if (other.rank > island.rank) {
-                if (footprint.Overlaps(other.footprint)) above.push_back(other.body->island.get());
+                if (footprint.Overlaps(other.footprint)) above.push_back(other.island);
             } else if (other.rank == FIXED_RANK) {
                 // A support no higher than the highest so far changes nothing, so it is not tested.
                 if (top > support && footprint.Overlaps(other.footprint)) support = top;
             } else if (footprint.Overlaps(other.footprint)) {
                 support = std::max(support, top);
-                other.body->island->supportKnown = false;  // Something lies on it now.
+                islands[other.island].supportKnown = false;  // Something lies on it now.
             }
         });
     }
@@ -209,21 +276,23 @@ void Physics::BeginSearch() {
 }
 
 void Physics::WakeSurveyed() {
-    for (Island* island : above) Wake(*island);
+    for (const std::uint32_t island : above) Wake(island);
 }
 
-void Physics::Wake(Island& island) {
+void Physics::Wake(std::uint32_t number) {
+    Island& island = islands[number];
     island.supportKnown = false;
-    awake.try_emplace(island.rank, &island);
+    if (!std::exchange(island.awake, true)) awake.emplace(island.rank, number);
 }
 
 void Physics::MoveNodes() {
-    for (Island* island : moved) {
-        for (std::uint32_t index = island->first; index != NONE; index = records[index].next) {
+    for (const std::uint32_t number : moved) {
+        Island& island = islands[number];
+        for (std::uint32_t index = island.first; index != NONE; index = records[index].next) {
             const Record& record = records[index];
-            record.body->node.SetPosition({record.origin, island->level});
+            bodies[index]->node.SetPosition({record.origin, island.level});
         }
-        island->moved = false;
+        island.moved = false;
     }
     moved.clear();
 }

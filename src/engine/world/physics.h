@@ -22,6 +22,9 @@ public:
 
     // Takes every body out of the simulation. `bodySize` is about how wide most of the coming bodies are.
     void Reset(float bodySize);
+    // Numbers the bodies anew in the order in which they lie on the table, so that a step reads neighbours from
+    // nearby memory. Nothing else changes; it pays after many bodies have come in, as when a board is set up.
+    void Renumber();
 
     // Makes the body an immovable support, beneath everything that can move.
     void Fix(Body& body);
@@ -44,35 +47,61 @@ public:
 private:
     static constexpr std::uint32_t NONE = ~std::uint32_t{0};
 
-    // What the simulation knows of a body in it.
-    struct Record {
+    // Bodies that move as one.
+    struct Island {
+        std::uint32_t first = NONE;  // The record of its first body; the records link the others in their order.
+        std::uint64_t rank = 0;
+        float level = 0;
+        glm::vec3 velocity{0};
+        float airTime = 0;
+        bool moved = false;  // Its nodes have yet to catch up.
+        bool awake = false;  // It is in `awake`, which a search would take far longer to say.
+        // The support that the latest survey found, while nothing can have changed beneath the island since and
+        // nothing lay on it then: whatever changes beneath it wakes it, and whatever comes to lie on it finds it in a
+        // survey.
+        float knownSupport = 0;
+        bool supportKnown = false;
+
+        glm::vec2 Slide();
+        void FallOrRise(float support);
+    };
+    // What the simulation knows of a body in it. One fills a cache line, so that a neighbour costs one read.
+    // The body itself, read far less often, is in a table of its own.
+    struct alignas(64) Record {
         Footprint footprint;
         std::uint64_t rank = 0;
         glm::vec2 origin{0};  // Where the body's node lies while `Advance` moves it; the node catches up at the end.
-        Body* body = nullptr;
-        std::uint32_t next = NONE;  // The next body of its island.
+        std::uint32_t island = NONE;  // None while the record is free.
+        std::uint32_t next = NONE;    // The next body of its island.
         std::uint32_t lastSearch = 0;
     };
+    static_assert(sizeof(Record) == 64);
 
     void Enter(std::span<Body* const> bodies, std::uint64_t rank);
-    std::uint32_t Occupy(Body& body, std::uint64_t rank);
-    bool Step(Island& island);
-    float Survey(const Island& island);
+    std::uint32_t Occupy(Body& body, std::uint32_t island);
+    bool Step(std::uint32_t island);
+    float Survey(std::uint32_t island);
     void BeginSearch();
     void WakeSurveyed();
-    void Wake(Island& island);
+    void Wake(std::uint32_t island);
     void MoveNodes();
+    std::uint32_t CellAt(float coordinate) const;
 
     float groundLevel;
     BodyGrid grid;
     std::vector<Record> records;
+    std::vector<Body*> bodies;  // By record.
     std::vector<std::uint32_t> freeRecords;
+    // Islands are addressed by number, so that a survey reaches one without following the body.
+    std::vector<Island> islands;
+    std::vector<std::uint32_t> freeIslands;
     // Islands come and go from `awake` all the time; the pool keeps its nodes close together. It is by rank, so that
     // supports move before what lies on them.
     std::pmr::unsynchronized_pool_resource awakePool;
-    std::pmr::map<std::uint64_t, Island*> awake{&awakePool};
-    std::vector<Island*> above;  // What the latest survey found lying on its island.
-    std::vector<Island*> moved;  // Islands whose nodes have yet to catch up.
+    std::pmr::map<std::uint64_t, std::uint32_t> awake{&awakePool};
+    std::vector<std::uint32_t> above;  // What the latest survey found lying on its island.
+    std::vector<std::uint32_t> moved;  // Islands whose nodes have yet to catch up.
+    float cellSize = 1;
     std::uint64_t topRank = 0;
     std::uint32_t search = 0;
     double timeOwed = 0;
