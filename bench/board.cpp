@@ -145,8 +145,7 @@ void SortSections(TestBoard& board, Tally& tally) {
     board.HideMarker();
 }
 
-void Measure(glm::ivec2 size, Tallies& tallies) {
-    const QImage picture = TestBoard::Picture(size);
+void MeasurePlay(glm::ivec2 size, const QImage& picture, Tallies& tallies) {
     TestBoard board;
     // The most that a frame does: with depth of field, the focus follows what lies in the middle of the view.
     board.MaximumQuality();
@@ -178,7 +177,12 @@ void Measure(glm::ivec2 size, Tallies& tallies) {
         RunFrame();
     });
     Require(board.PiecesPlaced() == board.PieceCount(), "The board was not finished");
+}
 
+void Measure(glm::ivec2 size, Tallies& tallies) {
+    const QImage picture = TestBoard::Picture(size);
+    MeasurePlay(size, picture, tallies);
+    // Once the boards of play are gone, so that every frame is this board's alone, as in the app.
     Settle(size, picture, tallies["settle"]);
 }
 

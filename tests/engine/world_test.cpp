@@ -128,6 +128,23 @@ TEST_F(FlatPhysics, WhatLandsWhereAThrowEndedRestsOnTheThrownBody) {
     EXPECT_EQ(landing.node.Position().z, THICKNESS);
 }
 
+// The falling body has long since looked around it when the other arrives beneath it.
+TEST_F(FlatPhysics, WhatSlidesBeneathAFallingBodyCatchesIt) {
+    Tile& alone = Drop({0, 5, 0});
+    physics.Throw(alone.body, {4, 0, 0}, 0);
+    Settle();
+    const glm::vec3 end = alone.node.Position() - glm::vec3(0, 5, 0);
+    ASSERT_GT(end.x, 0.5f);
+
+    Tile& slider = Drop({0, 0, 0});
+    Tile& falling = Drop(end + glm::vec3(0, 0, 5));
+    for (int frame = 0; frame < 4; ++frame) physics.Advance(0.025);
+    physics.Throw(slider.body, {4, 0, 0}, 0);
+    Settle();
+    EXPECT_EQ(slider.node.Position(), end);
+    EXPECT_EQ(falling.node.Position(), end + glm::vec3(0, 0, THICKNESS));
+}
+
 // Tiles much smaller than a cell crowd each cell far beyond what it holds by itself, and leave it in any order.
 // The grid's cells are a unit wide while no reset says otherwise.
 TEST_F(FlatPhysics, WhatRemainsOfACrowdedLayerStillCarriesWhatLiesOnIt) {

@@ -18,9 +18,11 @@ void BodyGrid::Reset(float newCellSize) {
         spilled[index].clear();
     }
     cellSize = newCellSize;
+    ++edits;
 }
 
 void BodyGrid::Insert(std::uint32_t record, const Footprint& footprint, std::uint64_t group) {
+    ++edits;
     const Place place = PlaceOf(footprint);
     if (record >= occupants.size()) occupants.resize(record + 1);
     occupants[record] = {place.box, group};
@@ -30,6 +32,7 @@ void BodyGrid::Insert(std::uint32_t record, const Footprint& footprint, std::uin
 }
 
 void BodyGrid::Remove(std::uint32_t record, const Footprint& footprint) {
+    ++edits;
     const Span span = PlaceOf(footprint).span;
     for (int y = span.first.y; y <= span.last.y; ++y) {
         for (int x = span.first.x; x <= span.last.x; ++x) Take(CellIndex(x, y), record);
@@ -37,6 +40,7 @@ void BodyGrid::Remove(std::uint32_t record, const Footprint& footprint) {
 }
 
 void BodyGrid::Move(std::uint32_t record, const Footprint& from, const Footprint& to) {
+    ++edits;
     const Span before = PlaceOf(from).span;
     const Place after = PlaceOf(to);
     if (!before.Near(after.span)) {

@@ -24,6 +24,9 @@ public:
     // Costs little while the body stays within the cells it was in.
     void Move(std::uint32_t record, const Footprint& from, const Footprint& to);
 
+    // Rises with every change to what the grid holds, so that what a search found can be kept while it stays.
+    std::uint64_t Edits() const { return edits; }
+
     // Calls `visit` with the record of each body of another group whose box may overlap the footprint's, some more
     // than once. Every such body that the footprint overlaps is among them.
     template <typename Visit>
@@ -94,4 +97,5 @@ private:
     std::vector<std::vector<std::uint32_t>> spilled;  // By cell.
     std::vector<Occupant> occupants;                  // By record.
     float cellSize = 1;
+    std::uint64_t edits = 0;
 };

@@ -62,11 +62,15 @@ void Physics::Island::FallOrRise(float support) {
 
 void Physics::Reset(float bodySize) {
     awake.clear();
+    woken.clear();
+    awakeCount = 0;
     for (Body* body : bodies) {
         if (body) body->island = Body::OUTSIDE;
     }
     records.clear();
     bodies.clear();
+    lastSearch.clear();
+    nearby.clear();
     freeRecords.clear();
     islands.clear();
     freeIslands.clear();
@@ -75,11 +79,39 @@ void Physics::Reset(float bodySize) {
 }
 
 void Physics::Renumber() {
+    // Islands by rank, which is the order in which a step walks them.
+    std::vector<std::uint32_t> islandOrder;
+    for (std::uint32_t number = 0; number < islands.size(); ++number) {
+        if (islands[number].first != NONE) islandOrder.push_back(number);
+    }
+    std::ranges::sort(islandOrder, {}, [&](std::uint32_t number) { return std::pair(islands[number].rank, number); });
+    std::vector<std::uint32_t> newIsland(islands.size(), NONE);
+    for (std::uint32_t number = 0; number < islandOrder.size(); ++number) newIsland[islandOrder[number]] = number;
+    {
+        std::vector<Island> sortedIslands;
+        sortedIslands.reserve(islandOrder.size());
+        for (const std::uint32_t number : islandOrder) sortedIslands.push_back(islands[number]);
+        islands = std::move(sortedIslands);
+        freeIslands.clear();
+        // Entries of islands lifted since are dropped here, as no island keeps their numbers.
+        const auto renumber = [&](std::vector<Awake>& entries) {
+            for (Awake& entry : entries) entry.island = newIsland[entry.island];
+            std::erase_if(entries, [](const Awake& entry) { return entry.island == NONE; });
+        };
+        renumber(awake);
+        renumber(woken);
+        std::ranges::make_heap(woken, std::greater{});
+        for (std::uint32_t& number : moved) number = newIsland[number];
+        std::erase(moved, NONE);
+    }
+
     std::vector<std::uint32_t> order;
     std::vector<std::uint64_t> places(records.size());
     for (std::uint32_t index = 0; index < records.size(); ++index) {
-        const Record& record = records[index];
+        Record& record = records[index];
         if (record.island == NONE) continue;
+        record.island = newIsland[record.island];
+        bodies[index]->island = record.island;
         order.push_back(index);
         places[index] = ZOrder(CellAt(record.footprint.centre.x), CellAt(record.footprint.centre.y));
     }
@@ -96,10 +128,11 @@ void Physics::Renumber() {
         sortedBodies.push_back(bodies[index]);
         sorted.push_back(records[index]);
         sorted.back().next = Renumbered(sorted.back().next);
-        sorted.back().lastSearch = 0;
     }
     for (Island& island : islands) island.first = Renumbered(island.first);
     records = std::move(sorted);
+    lastSearch.assign(records.size(), 0);
+    nearby.assign(records.size(), {});
     bodies = std::move(sortedBodies);
     freeRecords.clear();
     search = 0;
@@ -129,7 +162,7 @@ void Physics::Lift(Body& body) {
     if (island == Body::OUTSIDE) return;
     Survey(island);
     WakeSurveyed();
-    if (islands[island].awake) awake.erase(islands[island].rank);
+    if (islands[island].awake) --awakeCount;
     for (std::uint32_t index = islands[island].first; index != NONE;) {
         Record& record = records[index];
         grid.Remove(index, record.footprint);
@@ -151,15 +184,31 @@ void Physics::Throw(Body& body, glm::vec3 velocity, float airTime) {
 
 void Physics::Advance(double seconds) {
     for (timeOwed += std::min(seconds, LONGEST_FRAME); timeOwed >= STEP; timeOwed -= STEP) {
-        // A step wakes only higher ranks, which this same walk then reaches.
-        for (auto entry = awake.begin(); entry != awake.end();) {
-            if (Step(entry->second)) {
-                ++entry;
+        // The islands woken since the last step join the walk in their place by rank, and so do those that a step
+        // wakes, which all rank higher than it.
+        std::size_t next = 0;
+        stillAwake.clear();
+        for (;;) {
+            Awake entry;
+            if (!woken.empty() && (next == awake.size() || woken.front().rank < awake[next].rank)) {
+                std::ranges::pop_heap(woken, std::greater{});
+                entry = woken.back();
+                woken.pop_back();
+            } else if (next < awake.size()) {
+                entry = awake[next++];
             } else {
-                islands[entry->second].awake = false;
-                entry = awake.erase(entry);
+                break;
+            }
+            Island& island = islands[entry.island];
+            if (!island.awake || island.wakeTicket != entry.ticket) continue;  // Lifted since.
+            if (Step(entry.island)) {
+                stillAwake.push_back(entry);
+            } else {
+                islands[entry.island].awake = false;
+                --awakeCount;
             }
         }
+        std::swap(awake, stillAwake);
     }
     MoveNodes();
 }
@@ -190,6 +239,8 @@ std::uint32_t Physics::Occupy(Body& body, std::uint32_t island) {
         freeRecords.push_back(static_cast<std::uint32_t>(records.size()));
         records.emplace_back();
         bodies.emplace_back();
+        lastSearch.emplace_back();
+        nearby.emplace_back();
     }
     const std::uint32_t index = freeRecords.back();
     freeRecords.pop_back();
@@ -229,13 +280,18 @@ bool Physics::Step(std::uint32_t number) {
     island.FallOrRise(support);
     if (!sliding && island.level == levelBefore) return island.level != support;
 
-    // Others may have moved a node since the last `Advance`, so the first step that moves it starts from where it is.
-    const bool firstMove = !std::exchange(island.moved, true);
-    if (firstMove) moved.push_back(number);
+    // Others may have moved a node since the last `Advance`, so the first step that slides it starts from where it
+    // is. A node that only falls is read once, when it is moved at the end.
+    if (!std::exchange(island.moved, true)) {
+        moved.push_back(number);
+        island.slid = false;
+    }
+    const bool firstSlide = sliding && !std::exchange(island.slid, true);
     for (std::uint32_t index = island.first; index != NONE; index = records[index].next) {
         Record& record = records[index];
         record.footprint.bottom = island.level;
-        if (firstMove) record.origin = glm::vec2(bodies[index]->node.Position());
+        if (!sliding) continue;
+        if (firstSlide) record.origin = glm::vec2(bodies[index]->node.Position());
         record.origin += slide;
     }
     WakeSurveyed();
@@ -249,10 +305,8 @@ float Physics::Survey(std::uint32_t number) {
     above.clear();
     for (std::uint32_t index = island.first; index != NONE; index = records[index].next) {
         const Footprint& footprint = records[index].footprint;
-        BeginSearch();
-        grid.ForEachNear(footprint, island.rank, [&](std::uint32_t near) {
+        const auto visit = [&](std::uint32_t near) {
             Record& other = records[near];
-            if (std::exchange(other.lastSearch, search) == search) return;
             const float top = other.footprint.Top();
             if (other.rank > island.rank) {
                 if (footprint.Overlaps(other.footprint)) above.push_back(other.island);
@@ -263,15 +317,35 @@ float Physics::Survey(std::uint32_t number) {
                 support = std::max(support, top);
                 islands[other.island].supportKnown = false;  // Something lies on it now.
             }
-        });
+        };
+        for (const std::uint32_t near : Neighbours(index, island.rank)) visit(near);
     }
     return support;
+}
+
+// The bodies that may overlap the record's, each once. The grid is searched again only after it has changed.
+std::span<const std::uint32_t> Physics::Neighbours(std::uint32_t index, std::uint64_t rank) {
+    const std::uint64_t edits = grid.Edits();
+    if (neighbourEdits != edits) {
+        neighbours.clear();
+        neighbourEdits = edits;
+    }
+    Nearby& known = nearby[index];
+    if (known.edits != edits) {
+        known = {.edits = edits, .start = static_cast<std::uint32_t>(neighbours.size())};
+        BeginSearch();
+        grid.ForEachNear(records[index].footprint, rank, [&](std::uint32_t near) {
+            if (std::exchange(lastSearch[near], search) != search) neighbours.push_back(near);
+        });
+        known.count = static_cast<std::uint32_t>(neighbours.size()) - known.start;
+    }
+    return {neighbours.data() + known.start, known.count};
 }
 
 // A body is met at most once in each search, however many cells it shares with the searched one.
 void Physics::BeginSearch() {
     if (++search != 0) return;
-    for (Record& record : records) record.lastSearch = 0;
+    std::ranges::fill(lastSearch, 0);
     search = 1;
 }
 
@@ -282,15 +356,19 @@ void Physics::WakeSurveyed() {
 void Physics::Wake(std::uint32_t number) {
     Island& island = islands[number];
     island.supportKnown = false;
-    if (!std::exchange(island.awake, true)) awake.emplace(island.rank, number);
+    if (std::exchange(island.awake, true)) return;
+    ++awakeCount;
+    island.wakeTicket = ++lastTicket;
+    woken.push_back({island.rank, number, island.wakeTicket});
+    std::ranges::push_heap(woken, std::greater{});
 }
 
 void Physics::MoveNodes() {
     for (const std::uint32_t number : moved) {
         Island& island = islands[number];
         for (std::uint32_t index = island.first; index != NONE; index = records[index].next) {
-            const Record& record = records[index];
-            bodies[index]->node.SetPosition({record.origin, island.level});
+            Node& node = bodies[index]->node;
+            node.SetPosition({island.slid ? records[index].origin : glm::vec2(node.Position()), island.level});
         }
         island.moved = false;
     }

@@ -7,8 +7,6 @@
 // once per step.
 #pragma once
 
-#include <map>
-#include <memory_resource>
 #include <span>
 
 #include "engine/world/body_grid.h"
@@ -23,7 +21,8 @@ public:
     // Takes every body out of the simulation. `bodySize` is about how wide most of the coming bodies are.
     void Reset(float bodySize);
     // Numbers the bodies anew in the order in which they lie on the table, so that a step reads neighbours from
-    // nearby memory. Nothing else changes; it pays after many bodies have come in, as when a board is set up.
+    // nearby memory, and the islands in the order in which a step walks them. Nothing else changes; it pays after
+    // many bodies have come in, as when a board is set up.
     void Renumber();
 
     // Makes the body an immovable support, beneath everything that can move.
@@ -42,7 +41,7 @@ public:
     // Runs as many fixed steps as fit into the time that has passed.
     void Advance(double seconds);
 
-    bool IsAtRest() const { return awake.empty(); }
+    bool IsAtRest() const { return awakeCount == 0; }
 
 private:
     static constexpr std::uint32_t NONE = ~std::uint32_t{0};
@@ -55,7 +54,9 @@ private:
         glm::vec3 velocity{0};
         float airTime = 0;
         bool moved = false;  // Its nodes have yet to catch up.
-        bool awake = false;  // It is in `awake`, which a search would take far longer to say.
+        bool slid = false;   // Since the last `Advance`: its records' origins say where its nodes go.
+        bool awake = false;
+        std::uint32_t wakeTicket = 0;  // That of its entry among the awake; older entries are left over from a lift.
         // The support that the latest survey found, while nothing can have changed beneath the island since and
         // nothing lay on it then: whatever changes beneath it wakes it, and whatever comes to lie on it finds it in a
         // survey.
@@ -70,10 +71,9 @@ private:
     struct alignas(64) Record {
         Footprint footprint;
         std::uint64_t rank = 0;
-        glm::vec2 origin{0};  // Where the body's node lies while `Advance` moves it; the node catches up at the end.
+        glm::vec2 origin{0};  // Where the body's node lies while `Advance` slides it; the node catches up at the end.
         std::uint32_t island = NONE;  // None while the record is free.
         std::uint32_t next = NONE;    // The next body of its island.
-        std::uint32_t lastSearch = 0;
     };
     static_assert(sizeof(Record) == 64);
 
@@ -81,6 +81,7 @@ private:
     std::uint32_t Occupy(Body& body, std::uint32_t island);
     bool Step(std::uint32_t island);
     float Survey(std::uint32_t island);
+    std::span<const std::uint32_t> Neighbours(std::uint32_t record, std::uint64_t rank);
     void BeginSearch();
     void WakeSurveyed();
     void Wake(std::uint32_t island);
@@ -90,15 +91,36 @@ private:
     float groundLevel;
     BodyGrid grid;
     std::vector<Record> records;
-    std::vector<Body*> bodies;  // By record.
+    std::vector<Body*> bodies;              // By record.
+    std::vector<std::uint32_t> lastSearch;  // By record: the search that last met it.
+    // What a search of the grid found near each record, kept until the grid changes: a body that only falls meets
+    // the same neighbours step after step, and is spared the search.
+    struct Nearby {
+        std::uint64_t edits = ~std::uint64_t{0};  // The grid's count of edits when the list was made.
+        std::uint32_t start = 0;                  // In `neighbours`.
+        std::uint32_t count = 0;
+    };
+    std::vector<Nearby> nearby;  // By record.
+    std::vector<std::uint32_t> neighbours;
+    std::uint64_t neighbourEdits = ~std::uint64_t{0};
     std::vector<std::uint32_t> freeRecords;
     // Islands are addressed by number, so that a survey reaches one without following the body.
     std::vector<Island> islands;
     std::vector<std::uint32_t> freeIslands;
-    // Islands come and go from `awake` all the time; the pool keeps its nodes close together. It is by rank, so that
-    // supports move before what lies on them.
-    std::pmr::unsynchronized_pool_resource awakePool;
-    std::pmr::map<std::uint64_t, std::uint32_t> awake{&awakePool};
+    // The islands to step, by rank, so that supports move before what lies on them. A step walks them in one pass,
+    // with those woken since, and a lifted island's entry is passed over then rather than searched for.
+    struct Awake {
+        std::uint64_t rank;
+        std::uint32_t island;
+        std::uint32_t ticket;
+
+        bool operator>(const Awake& other) const { return rank > other.rank; }
+    };
+    std::vector<Awake> awake;       // By rank.
+    std::vector<Awake> woken;       // A heap, lowest rank on top.
+    std::vector<Awake> stillAwake;  // The next `awake`, while a step makes it.
+    std::uint32_t awakeCount = 0;
+    std::uint32_t lastTicket = 0;
     std::vector<std::uint32_t> above;  // What the latest survey found lying on its island.
     std::vector<std::uint32_t> moved;  // Islands whose nodes have yet to catch up.
     float cellSize = 1;
