@@ -128,6 +128,20 @@ TEST_F(FlatPhysics, WhatLandsWhereAThrowEndedRestsOnTheThrownBody) {
     EXPECT_EQ(landing.node.Position().z, THICKNESS);
 }
 
+// A fresh solver has no room for a group's records, and makes it while the group comes in.
+TEST_F(FlatPhysics, EveryBodyOfAGroupLetGoAtOnceFallsWithIt) {
+    std::array<Body*, 5> group{};
+    for (int index = 0; index < 5; ++index) {
+        Tile& tile = tiles.emplace_back();
+        tile.body.bounds = {{-0.1f, -0.1f, 0}, {0.1f, 0.1f, THICKNESS}};
+        tile.node.SetPosition({0.2f * index, 0, 0.5f});
+        group[index] = &tile.body;
+    }
+    physics.Release(group);
+    Settle();
+    for (const Tile& tile : tiles) EXPECT_EQ(tile.node.Position().z, 0);
+}
+
 // The falling body has long since looked around it when the other arrives beneath it.
 TEST_F(FlatPhysics, WhatSlidesBeneathAFallingBodyCatchesIt) {
     Tile& alone = Drop({0, 5, 0});

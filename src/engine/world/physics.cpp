@@ -223,11 +223,13 @@ void Physics::Enter(std::span<Body* const> bodies, std::uint64_t rank) {
     freeIslands.pop_back();
     Island& island = islands[number];
     island = {.rank = rank, .level = bodies.front()->node.Position().z};
-    std::uint32_t* link = &island.first;
+    // Taking a record may move them all, so the last one is held by its number.
+    std::uint32_t last = NONE;
     for (Body* body : bodies) {
         body->island = number;
-        *link = Occupy(*body, number);
-        link = &records[*link].next;
+        const std::uint32_t index = Occupy(*body, number);
+        (last == NONE ? island.first : records[last].next) = index;
+        last = index;
     }
     if (rank != FIXED_RANK) Wake(number);
     Survey(number);
