@@ -101,8 +101,6 @@ void Physics::Renumber() {
         renumber(awake);
         renumber(woken);
         std::ranges::make_heap(woken, std::greater{});
-        for (std::uint32_t& number : moved) number = newIsland[number];
-        std::erase(moved, NONE);
     }
 
     std::vector<std::uint32_t> order;
@@ -204,7 +202,7 @@ void Physics::Advance(double seconds) {
             if (Step(entry.island)) {
                 stillAwake.push_back(entry);
             } else {
-                islands[entry.island].awake = false;
+                island.awake = false;
                 --awakeCount;
             }
         }
@@ -307,8 +305,8 @@ float Physics::Survey(std::uint32_t number) {
     above.clear();
     for (std::uint32_t index = island.first; index != NONE; index = records[index].next) {
         const Footprint& footprint = records[index].footprint;
-        const auto visit = [&](std::uint32_t near) {
-            Record& other = records[near];
+        for (const std::uint32_t near : Neighbours(index, island.rank)) {
+            const Record& other = records[near];
             const float top = other.footprint.Top();
             if (other.rank > island.rank) {
                 if (footprint.Overlaps(other.footprint)) above.push_back(other.island);
@@ -319,8 +317,7 @@ float Physics::Survey(std::uint32_t number) {
                 support = std::max(support, top);
                 islands[other.island].supportKnown = false;  // Something lies on it now.
             }
-        };
-        for (const std::uint32_t near : Neighbours(index, island.rank)) visit(near);
+        }
     }
     return support;
 }
