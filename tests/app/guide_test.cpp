@@ -195,6 +195,14 @@ protected:
         WaitForIntroText(app, "Intro/intro_name");
     }
 
+    // Until the app has taken in the answer to a new bootstrap, so that the next answer cannot reach this one.
+    void Reconnect() {
+        const double before = Main::instance->prevConnectTime;
+        Main::instance->Connect();
+        app.WaitUntil([&] { return Main::instance->prevConnectTime != before; }, "the bootstrap");
+        app.WaitUntilOnline();
+    }
+
     // Waits out the pause that keeps a second press from counting twice.
     void Submit(const QString& name) {
         app.Advance(Intro::RESUBMIT_PERIOD + 0.1);
@@ -255,15 +263,13 @@ TEST_F(IntroName, ComesAfterEveryBootstrapUntilANameIsChosen) {
     app.Click("introButton");
     app.AnswerDialog();
     service.AnswerBootstrap({{"custom_username", false}});
-    Main::instance->Connect();
-    app.WaitUntilOnline();
+    Reconnect();
     EXPECT_TRUE(Intro::IsActive());
 
     service.AnswerBootstrap({});
     Intro::Deactivate();
     app.Settle();
-    Main::instance->Connect();
-    app.WaitUntilOnline();
+    Reconnect();
     EXPECT_FALSE(app.Shows("intro"));
 }
 
