@@ -23,16 +23,21 @@ VoiceDevices DevicesOf(Talker& talker, Talker::Microphone microphone) {
 
 std::shared_ptr<void> Hum::Open(SoundDevice::Recording hear) {
     return std::make_shared<std::jthread>([this, hear](const std::stop_token& stop) {
+        // A device costs next to nothing, so the tone is worked out once: a whole number of hertz repeats each second.
+        std::vector<int16_t> tone(SAMPLE_RATE);
+        for (size_t i = 0; i < tone.size(); ++i) {
+            tone[i] = static_cast<int16_t>(LEVEL * SPEECH_FULL_SCALE *
+                                           std::sin(2 * std::numbers::pi * hertz * i / SAMPLE_RATE));
+        }
         open = true;
         std::array<int16_t, SoundDevice::BLOCK_FRAMES> block;
-        int64_t position = 0;
+        size_t position = 0;
         for (auto start = SteadyClock::now(); !stop.stop_requested(); start += BLOCK_TIME) {
             if (!sounding) position = 0;
             const bool sounds = sounding;
             if (sounds && position == 0) onset = start;
             for (int16_t& sample : block) {
-                const double angle = sounds ? 2 * std::numbers::pi * hertz * position++ / SAMPLE_RATE : 0;
-                sample = static_cast<int16_t>(LEVEL * SPEECH_FULL_SCALE * std::sin(angle));
+                sample = sounds ? tone[position++ % tone.size()] : 0;
             }
             std::this_thread::sleep_until(start + BLOCK_TIME);
             hear(block);

@@ -15,7 +15,7 @@ constexpr int EXPECTED_LOSS_PERCENT = 5;
 
 OpusEncoder* CreateEncoder() {
     // At this bit rate the low-delay mode serves speech well, for less processor time than the speech mode.
-    OpusEncoder* encoder = opus_encoder_create(SAMPLE_RATE, 1, OPUS_APPLICATION_RESTRICTED_LOWDELAY, nullptr);
+    OpusEncoder* encoder = opus_encoder_create(SENT_SAMPLE_RATE, 1, OPUS_APPLICATION_RESTRICTED_LOWDELAY, nullptr);
     if (!encoder) throw std::bad_alloc();
     opus_encoder_ctl(encoder, OPUS_SET_BITRATE(BITS_PER_SECOND));
     opus_encoder_ctl(encoder, OPUS_SET_COMPLEXITY(COMPLEXITY));
@@ -49,13 +49,13 @@ void VoiceCapture::FinishFrame() {
     recordedSamples = 0;
     ++frameNumber;
     // The canceller goes on learning the room while the user is muted.
-    const SpeechFrame frame = echoCanceller.Clean(recorded);
+    const SentFrame frame = echoCanceller.Clean(recorded);
     // The frame in which the mute ended still holds sound from before.
     const bool beganMuted = std::exchange(wasMuted, muted);
     if (beganMuted || wasMuted) return;
 
     meter.Measure(frame);
     std::array<unsigned char, VoiceSpeech::MAX_OPUS_BYTES> packet;
-    const int size = opus_encode(encoder.get(), frame.data(), SPEECH_FRAME_SAMPLES, packet.data(), packet.size());
+    const int size = opus_encode(encoder.get(), frame.data(), SENT_FRAME_SAMPLES, packet.data(), packet.size());
     if (size > 0) send(frameNumber, std::string(packet.begin(), packet.begin() + size));
 }

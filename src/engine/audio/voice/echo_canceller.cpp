@@ -1,42 +1,73 @@
 #include "engine/audio/voice/echo_canceller.h"
 
 #include <speex/speex_echo.h>
+#include <speex/speex_resampler.h>
 
 #include <algorithm>
 
 namespace {
 
 // Both devices' buffers and the ringing of a room.
-constexpr int LONGEST_ECHO_SAMPLES = SAMPLE_RATE / 5;
-constexpr size_t MAX_BACKLOG_SAMPLES = SAMPLE_RATE / 2;
+constexpr int LONGEST_ECHO_SAMPLES = SENT_SAMPLE_RATE / 5;
+constexpr size_t MAX_BACKLOG_SAMPLES = SENT_SAMPLE_RATE / 2;
 constexpr int FRAMES_PER_BACKLOG_CHECK = 100;
+// Good enough for speech, for little processor time.
+constexpr int RESAMPLER_QUALITY = SPEEX_RESAMPLER_QUALITY_VOIP;
+
+SpeexResamplerState_* CreateResampler() {
+    SpeexResamplerState_* resampler =
+        speex_resampler_init(1, SAMPLE_RATE, SENT_SAMPLE_RATE, RESAMPLER_QUALITY, nullptr);
+    if (!resampler) throw std::bad_alloc();
+    return resampler;
+}
+
+// As many samples of the sent band as `sound` holds time for; the rest of `band` is left as it was.
+size_t Narrow(SpeexResamplerState_* resampler, std::span<const int16_t> sound, std::span<int16_t> band) {
+    auto soundSize = static_cast<spx_uint32_t>(sound.size());
+    auto bandSize = static_cast<spx_uint32_t>(band.size());
+    speex_resampler_process_int(resampler, 0, sound.data(), &soundSize, band.data(), &bandSize);
+    return bandSize;
+}
 
 }  // namespace
 
 EchoCanceller::EchoCanceller()
-    : filter(speex_echo_state_init(SPEECH_FRAME_SAMPLES, LONGEST_ECHO_SAMPLES), speex_echo_state_destroy) {
-    int rate = SAMPLE_RATE;
+    : filter(speex_echo_state_init(SENT_FRAME_SAMPLES, LONGEST_ECHO_SAMPLES), speex_echo_state_destroy),
+      recordedBand(CreateResampler(), speex_resampler_destroy),
+      playedBand(CreateResampler(), speex_resampler_destroy) {
+    if (!filter) throw std::bad_alloc();
+    int rate = SENT_SAMPLE_RATE;
     speex_echo_ctl(filter.get(), SPEEX_ECHO_SET_SAMPLING_RATE, &rate);
 }
 
 void EchoCanceller::Hear(std::span<const StereoFrame> output) {
+    std::array<int16_t, SPEECH_FRAME_SAMPLES> mono;
+    std::array<int16_t, SPEECH_FRAME_SAMPLES> band;
     const std::lock_guard lock(mutex);
     if (played.size() > MAX_BACKLOG_SAMPLES) played.clear();
-    for (const auto& [left, right] : output) {
-        played.push_back(static_cast<int16_t>((left + right) / 2 * SPEECH_FULL_SCALE));
+    while (!output.empty()) {
+        const size_t count = std::min(output.size(), mono.size());
+        for (size_t i = 0; i < count; ++i) {
+            mono[i] = static_cast<int16_t>((output[i].left + output[i].right) / 2 * SPEECH_FULL_SCALE);
+        }
+        const size_t narrowed = Narrow(playedBand.get(), std::span(mono).first(count), band);
+        played.insert(played.end(), band.begin(), band.begin() + narrowed);
+        output = output.subspan(count);
     }
 }
 
-SpeechFrame EchoCanceller::Clean(const SpeechFrame& recorded) {
-    SpeechFrame cleaned;
-    speex_echo_cancellation(filter.get(), recorded.data(), TakePlayed().data(), cleaned.data());
+SentFrame EchoCanceller::Clean(const SpeechFrame& recorded) {
+    SentFrame band{};
+    Narrow(recordedBand.get(), recorded, band);
+    SentFrame cleaned;
+    speex_echo_cancellation(filter.get(), band.data(), TakePlayed().data(), cleaned.data());
     return cleaned;
 }
 
-SpeechFrame EchoCanceller::TakePlayed() {
+SentFrame EchoCanceller::TakePlayed() {
     const std::lock_guard lock(mutex);
     DropSurplus();
-    SpeechFrame frame{};
+    SentFrame frame{};
     const size_t count = std::min(played.size(), frame.size());
     std::copy_n(played.begin(), count, frame.begin());
     played.erase(played.begin(), played.begin() + count);
@@ -48,8 +79,8 @@ SpeechFrame EchoCanceller::TakePlayed() {
 void EchoCanceller::DropSurplus() {
     leastBacklog = std::min(leastBacklog, played.size());
     if (framesCleaned++ % FRAMES_PER_BACKLOG_CHECK != 0) return;
-    if (leastBacklog > 2 * SPEECH_FRAME_SAMPLES && leastBacklog <= played.size()) {
-        played.erase(played.begin(), played.begin() + (leastBacklog - SPEECH_FRAME_SAMPLES));
+    if (leastBacklog > 2 * SENT_FRAME_SAMPLES && leastBacklog <= played.size()) {
+        played.erase(played.begin(), played.begin() + (leastBacklog - SENT_FRAME_SAMPLES));
     }
     leastBacklog = SIZE_MAX;
 }

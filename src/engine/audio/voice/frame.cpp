@@ -10,10 +10,19 @@ constexpr double LOUD_DECIBELS = -10;
 
 }  // namespace
 
-void EnergyMeter::Measure(const SpeechFrame& frame) {
+void EnergyMeter::Measure(std::span<const int16_t> frame) {
     int64_t sum = 0;
     for (const int16_t sample : frame) sum += sample * sample;
-    const float power = static_cast<float>(sum) / (SPEECH_FRAME_SAMPLES * SPEECH_FULL_SCALE * SPEECH_FULL_SCALE);
+    Note(static_cast<float>(sum) / (static_cast<float>(frame.size()) * SPEECH_FULL_SCALE * SPEECH_FULL_SCALE));
+}
+
+void EnergyMeter::Measure(std::span<const float> frame) {
+    float sum = 0;
+    for (const float sample : frame) sum += sample * sample;
+    Note(sum / static_cast<float>(frame.size()));
+}
+
+void EnergyMeter::Note(float power) {
     if (power > peakPower) peakPower = power;
 }
 

@@ -4,22 +4,36 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <span>
 
 #include "engine/audio/sound_source.h"
 
 constexpr int SPEECH_FRAME_SAMPLES = SAMPLE_RATE / 50;
 constexpr float SPEECH_FULL_SCALE = INT16_MAX;
 
+// Speech is sent in the band up to 8 kHz, which holds all that makes a voice clear; cancelling the echo and encoding
+// in that band alone takes a third of the processor time that the whole band would.
+constexpr int SENT_SAMPLE_RATE = 16000;
+constexpr int SENT_FRAME_SAMPLES = SENT_SAMPLE_RATE / 50;
+
+// As the microphone records it.
 using SpeechFrame = std::array<int16_t, SPEECH_FRAME_SAMPLES>;
+// As it is encoded.
+using SentFrame = std::array<int16_t, SENT_FRAME_SAMPLES>;
+// As it is decoded, in full scale.
+using HeardFrame = std::array<float, SPEECH_FRAME_SAMPLES>;
 
 // Carries how loudly someone speaks from an audio thread to the main thread.
 class EnergyMeter {
 public:
-    void Measure(const SpeechFrame& frame);
+    void Measure(std::span<const int16_t> frame);
+    void Measure(std::span<const float> frame);
 
     // The loudest frame since the last call, from 0 (a quiet room) to 1 (a raised voice).
     double Take();
 
 private:
+    void Note(float power);
+
     std::atomic<float> peakPower = 0;
 };

@@ -5,14 +5,16 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
-#include "voice_wire/messages.h"
+#include "engine/audio/voice/udp_socket.h"
+#include "voice_wire/datagram.h"
 #include "voice_wire/token.h"
 
 class VoiceSpeaker;
 
-// One login's datagrams to and from the relay. It has a thread of its own, so that speech never waits for a frame,
-// and it keeps no time: repeating and giving up are left to the login. Destroying it logs out.
+// One login's datagrams to and from the relay. What comes is read on a thread of its own, so that speech never waits
+// for a frame, and it keeps no time: repeating and giving up are left to the login. Destroying it logs out.
 class VoiceLink {
 public:
     struct News {
@@ -24,8 +26,9 @@ public:
     VoiceLink(const QString& serverUrl, VoiceToken token);
     ~VoiceLink();
 
-    // Until the relay has answered, the greeting is sent in place of any message. May be called from any thread.
-    void Send(VoiceMessage message);
+    // Until the relay has answered, the greeting is sent in place of any message. May be called from any thread, and
+    // sends on the caller's.
+    void Send(const VoiceMessage& message);
     News TakeNews();
 
     // Speech from a seat that has no speaker is dropped.
@@ -33,14 +36,29 @@ public:
     void RemoveSpeaker(VoiceSeat seat);
 
 private:
-    class Socket;
+    class Finder;
 
+    void Found(std::vector<UdpSocket::Address> addresses);
+    void Greet();  // with `sending` held
+    void ReadUntil(const std::stop_token& stop);
+    void Receive(std::string_view datagram, const UdpSocket::Address& sender);
     void Deliver(VoiceMessage message);
     void Fail(const QString& error);
 
-    std::mutex mutex;
+    const VoiceToken token;
+    UdpSocket udp;
+
+    std::mutex sending;  // for all below up to the next mutex
+    std::vector<UdpSocket::Address> candidates;
+    std::optional<VoiceCipher> cipher;
+    UdpSocket::Address relay;
+
+    std::mutex mutex;  // for the news and the speakers
     News news;
     std::map<VoiceSeat, std::shared_ptr<VoiceSpeaker>> speakers;
-    QThread thread;
-    Socket* socket;  // lives and dies on the thread
+
+    // Looking the relay up takes Qt's event loop; reading it does not.
+    QThread lookup;
+    Finder* finder;  // lives and dies on that thread
+    std::jthread reader;
 };

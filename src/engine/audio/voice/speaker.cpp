@@ -34,7 +34,7 @@ void VoiceSpeaker::Receive(uint32_t frameNumber, std::string opus) {
 bool VoiceSpeaker::MixInto(std::span<StereoFrame> mix) {
     for (StereoFrame& output : mix) {
         if (playedSamples == frame.size()) DecodeNextFrame();
-        const float sample = frame[playedSamples++] / SPEECH_FULL_SCALE;
+        const float sample = frame[playedSamples++];
         output.left += sample;
         output.right += sample;
     }
@@ -60,7 +60,7 @@ void VoiceSpeaker::DecodeNextFrame() {
 
     // Given no bytes, the decoder continues the sound as it was going.
     framesToConceal = packet.empty() ? framesToConceal - 1 : MAX_CONCEALED_FRAMES;
-    const int decoded = opus_decode(decoder.get(), reinterpret_cast<const unsigned char*>(packet.data()),
-                                    static_cast<int>(packet.size()), frame.data(), SPEECH_FRAME_SAMPLES, 0);
+    const int decoded = opus_decode_float(decoder.get(), reinterpret_cast<const unsigned char*>(packet.data()),
+                                          static_cast<int>(packet.size()), frame.data(), SPEECH_FRAME_SAMPLES, 0);
     if (decoded > 0) meter.Measure(frame);
 }

@@ -31,7 +31,7 @@ private:
     std::unique_ptr<JitterBuffer_, void (*)(JitterBuffer_*)> jitterBuffer;
     std::unique_ptr<OpusDecoder, void (*)(OpusDecoder*)> decoder;
     EnergyMeter meter;
-    SpeechFrame frame{};
+    HeardFrame frame{};
     size_t playedSamples = SPEECH_FRAME_SAMPLES;
     int framesToConceal = 0;
 };
