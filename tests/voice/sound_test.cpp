@@ -72,11 +72,10 @@ TEST(VoiceSound, TheLoudspeakersEchoIsTakenOut) {
             recorded[i] = start + i < ECHO_DELAY ? 0 : played[start + i - ECHO_DELAY] / 2;
         }
         canceller.Hear(output);
-        const SentFrame cleaned = canceller.Clean(recorded);
+        const SpeechFrame cleaned = canceller.Clean(recorded);
         if (start < played.size() - SAMPLE_RATE) continue;
-        // What is left is in the sent band, with fewer samples to the second.
-        for (const int sample : recorded) echo += sample * sample / double(SAMPLE_RATE);
-        for (const int sample : cleaned) left += sample * sample / double(SENT_SAMPLE_RATE);
+        for (const int sample : recorded) echo += sample * sample;
+        for (const int sample : cleaned) left += sample * sample;
     }
     EXPECT_GT(10 * std::log10(echo / left), 20);
 }

@@ -38,7 +38,7 @@ SoundDevice::SoundDevice(Direction direction, Transfer transfer) : transfer(std:
     format.freq = SAMPLE_RATE;
     format.format = records ? AUDIO_S16SYS : AUDIO_F32SYS;
     format.channels = records ? 1 : 2;
-    format.samples = BLOCK_FRAMES;
+    format.samples = records ? RECORDING_BLOCK_FRAMES : BLOCK_FRAMES;
     format.userdata = this;
     format.callback = [](void* self, Uint8* block, int bytes) {
         static_cast<SoundDevice*>(self)->transfer(block, static_cast<std::size_t>(bytes));

@@ -11,6 +11,9 @@
 class SoundDevice {
 public:
     static constexpr int BLOCK_FRAMES = SAMPLE_RATE / 100;
+    // The microphone's blocks are frames of speech, 20 ms: speech cannot be encoded any sooner, and waking half as
+    // often saves processor time.
+    static constexpr int RECORDING_BLOCK_FRAMES = SAMPLE_RATE / 50;
 
     // Both run on the device's own thread, a block at a time.
     using Playback = std::function<void(std::span<StereoFrame>)>;

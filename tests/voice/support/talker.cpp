@@ -10,7 +10,6 @@ using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr std::chrono::milliseconds BLOCK_TIME(10);
 // No one of them is an overtone of another.
 constexpr double PITCHES[] = {440, 700, 1010, 1530};
 
@@ -30,7 +29,8 @@ std::shared_ptr<void> Hum::Open(SoundDevice::Recording hear) {
                                            std::sin(2 * std::numbers::pi * hertz * i / SAMPLE_RATE));
         }
         open = true;
-        std::array<int16_t, SoundDevice::BLOCK_FRAMES> block;
+        std::array<int16_t, SoundDevice::RECORDING_BLOCK_FRAMES> block;
+        constexpr std::chrono::microseconds BLOCK_TIME(1'000'000LL * block.size() / SAMPLE_RATE);
         size_t position = 0;
         for (auto start = SteadyClock::now(); !stop.stop_requested(); start += BLOCK_TIME) {
             if (!sounding) position = 0;

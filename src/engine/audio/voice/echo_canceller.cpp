@@ -8,35 +8,35 @@
 namespace {
 
 // Both devices' buffers and the ringing of a room.
-constexpr int LONGEST_ECHO_SAMPLES = SENT_SAMPLE_RATE / 5;
-constexpr size_t MAX_BACKLOG_SAMPLES = SENT_SAMPLE_RATE / 2;
+constexpr int LONGEST_ECHO_SAMPLES = EchoCanceller::BAND_SAMPLE_RATE / 5;
+constexpr size_t MAX_BACKLOG_SAMPLES = EchoCanceller::BAND_SAMPLE_RATE / 2;
 constexpr int FRAMES_PER_BACKLOG_CHECK = 100;
 // Good enough for speech, for little processor time.
 constexpr int RESAMPLER_QUALITY = SPEEX_RESAMPLER_QUALITY_VOIP;
 
-SpeexResamplerState_* CreateResampler() {
-    SpeexResamplerState_* resampler =
-        speex_resampler_init(1, SAMPLE_RATE, SENT_SAMPLE_RATE, RESAMPLER_QUALITY, nullptr);
+SpeexResamplerState_* CreateResampler(int from, int to) {
+    SpeexResamplerState_* resampler = speex_resampler_init(1, from, to, RESAMPLER_QUALITY, nullptr);
     if (!resampler) throw std::bad_alloc();
     return resampler;
 }
 
-// As many samples of the sent band as `sound` holds time for; the rest of `band` is left as it was.
-size_t Narrow(SpeexResamplerState_* resampler, std::span<const int16_t> sound, std::span<int16_t> band) {
-    auto soundSize = static_cast<spx_uint32_t>(sound.size());
-    auto bandSize = static_cast<spx_uint32_t>(band.size());
-    speex_resampler_process_int(resampler, 0, sound.data(), &soundSize, band.data(), &bandSize);
-    return bandSize;
+// Gives as many samples as `from` holds time for, and leaves the rest of `to` as it was.
+size_t Resample(SpeexResamplerState_* resampler, std::span<const int16_t> from, std::span<int16_t> to) {
+    auto fromSize = static_cast<spx_uint32_t>(from.size());
+    auto toSize = static_cast<spx_uint32_t>(to.size());
+    speex_resampler_process_int(resampler, 0, from.data(), &fromSize, to.data(), &toSize);
+    return toSize;
 }
 
 }  // namespace
 
 EchoCanceller::EchoCanceller()
-    : filter(speex_echo_state_init(SENT_FRAME_SAMPLES, LONGEST_ECHO_SAMPLES), speex_echo_state_destroy),
-      recordedBand(CreateResampler(), speex_resampler_destroy),
-      playedBand(CreateResampler(), speex_resampler_destroy) {
+    : filter(speex_echo_state_init(BAND_FRAME_SAMPLES, LONGEST_ECHO_SAMPLES), speex_echo_state_destroy),
+      recordedToBand(CreateResampler(SAMPLE_RATE, BAND_SAMPLE_RATE), speex_resampler_destroy),
+      playedToBand(CreateResampler(SAMPLE_RATE, BAND_SAMPLE_RATE), speex_resampler_destroy),
+      bandToSpeech(CreateResampler(BAND_SAMPLE_RATE, SAMPLE_RATE), speex_resampler_destroy) {
     if (!filter) throw std::bad_alloc();
-    int rate = SENT_SAMPLE_RATE;
+    int rate = BAND_SAMPLE_RATE;
     speex_echo_ctl(filter.get(), SPEEX_ECHO_SET_SAMPLING_RATE, &rate);
 }
 
@@ -50,24 +50,26 @@ void EchoCanceller::Hear(std::span<const StereoFrame> output) {
         for (size_t i = 0; i < count; ++i) {
             mono[i] = static_cast<int16_t>((output[i].left + output[i].right) / 2 * SPEECH_FULL_SCALE);
         }
-        const size_t narrowed = Narrow(playedBand.get(), std::span(mono).first(count), band);
-        played.insert(played.end(), band.begin(), band.begin() + narrowed);
+        const size_t inBand = Resample(playedToBand.get(), std::span(mono).first(count), band);
+        played.insert(played.end(), band.begin(), band.begin() + inBand);
         output = output.subspan(count);
     }
 }
 
-SentFrame EchoCanceller::Clean(const SpeechFrame& recorded) {
-    SentFrame band{};
-    Narrow(recordedBand.get(), recorded, band);
-    SentFrame cleaned;
+SpeechFrame EchoCanceller::Clean(const SpeechFrame& recorded) {
+    BandFrame band{};
+    Resample(recordedToBand.get(), recorded, band);
+    BandFrame cleaned;
     speex_echo_cancellation(filter.get(), band.data(), TakePlayed().data(), cleaned.data());
-    return cleaned;
+    SpeechFrame speech{};
+    Resample(bandToSpeech.get(), cleaned, speech);
+    return speech;
 }
 
-SentFrame EchoCanceller::TakePlayed() {
+EchoCanceller::BandFrame EchoCanceller::TakePlayed() {
     const std::lock_guard lock(mutex);
     DropSurplus();
-    SentFrame frame{};
+    BandFrame frame{};
     const size_t count = std::min(played.size(), frame.size());
     std::copy_n(played.begin(), count, frame.begin());
     played.erase(played.begin(), played.begin() + count);
@@ -79,8 +81,8 @@ SentFrame EchoCanceller::TakePlayed() {
 void EchoCanceller::DropSurplus() {
     leastBacklog = std::min(leastBacklog, played.size());
     if (framesCleaned++ % FRAMES_PER_BACKLOG_CHECK != 0) return;
-    if (leastBacklog > 2 * SENT_FRAME_SAMPLES && leastBacklog <= played.size()) {
-        played.erase(played.begin(), played.begin() + (leastBacklog - SENT_FRAME_SAMPLES));
+    if (leastBacklog > 2 * BAND_FRAME_SAMPLES && leastBacklog <= played.size()) {
+        played.erase(played.begin(), played.begin() + (leastBacklog - BAND_FRAME_SAMPLES));
     }
     leastBacklog = SIZE_MAX;
 }

@@ -11,16 +11,9 @@
 constexpr int SPEECH_FRAME_SAMPLES = SAMPLE_RATE / 50;
 constexpr float SPEECH_FULL_SCALE = INT16_MAX;
 
-// Speech is sent in the band up to 8 kHz, which holds all that makes a voice clear; cancelling the echo and encoding
-// in that band alone takes a third of the processor time that the whole band would.
-constexpr int SENT_SAMPLE_RATE = 16000;
-constexpr int SENT_FRAME_SAMPLES = SENT_SAMPLE_RATE / 50;
-
-// As the microphone records it.
+// As it is recorded and encoded.
 using SpeechFrame = std::array<int16_t, SPEECH_FRAME_SAMPLES>;
-// As it is encoded.
-using SentFrame = std::array<int16_t, SENT_FRAME_SAMPLES>;
-// As it is decoded, in full scale.
+// As it is decoded, full scale being 1.
 using HeardFrame = std::array<float, SPEECH_FRAME_SAMPLES>;
 
 // Carries how loudly someone speaks from an audio thread to the main thread.
