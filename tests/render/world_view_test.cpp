@@ -93,6 +93,23 @@ TEST_F(WorldViewTest, TenBoardsInARowLeaveNothingBehind) {
     EXPECT_LT(LiveTexturesAndBuffers(), 5);
 }
 
+// A large board fills many of the software rasteriser's scenes, which would keep its textures and frames.
+TEST_F(WorldViewTest, AHiddenBoardLeavesNoneOfItsMemoryWithTheDriver) {
+    const auto heap = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
+    Start({40, 27}, Patchwork().scaled(2520, 1680));
+    const size_t before = heap();
+    for (QColor mat : {Qt::red, Qt::green, Qt::blue}) {
+        board.scene.SetMatColor(mat);
+        Step();
+    }
+    const size_t shown = heap();
+    view.setVisible(false);
+    window.update();
+    Step();
+    Step();
+    EXPECT_LE(heap(), before + (shown - before) / 10);
+}
+
 // Has the driver offer no desktop OpenGL that would do, and no more OpenGL ES than this.
 class OnlyES {
 public:

@@ -9,6 +9,17 @@ constexpr glm::vec3 BACKGROUND{0.11f, 0.094f, 0.082f};
 constexpr size_t TRIANGLES_PER_FLUSH = 8000;
 constexpr size_t TRIANGLES_PER_INSTANCE = 10;  // What starting an instance costs.
 
+// Mesa's software rasteriser works through scenes, each what is drawn into one framebuffer between two flushes. A
+// finished scene holds on to every texture and framebuffer that it used until it is started again, and a new scene
+// takes the first finished one, or a new one while none has finished. So after a board, the scenes beyond those that
+// the pages need keep its pictures and frames for good: over a hundred MiB for a large puzzle. Boards were seen to
+// keep up to 16 scenes busy at once. The rasteriser makes at most 64, and once it has 64 each new scene waits for the
+// first.
+constexpr int SCENES_TO_EMPTY = 32;
+// Steps of the shader that keeps one scene busy while the others are started: about 12 ms of one thread on the machine
+// of docs/performance.md. Each attempt that proves too short doubles them.
+constexpr float STALL_ROUNDS = 100'000;
+
 // Every pass starts from this state and returns to it.
 void ResetState() {
     for (GLenum feature : {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_STENCIL_TEST}) {
@@ -191,6 +202,7 @@ void Renderer::Present() {
 }
 
 void Renderer::ReleaseMemory() {
+    const bool held = assets || shadows || targets;
     frame = nullptr;
     sceneForWindow.reset();
     items = {};
@@ -198,4 +210,35 @@ void Renderer::ReleaseMemory() {
     targets.reset();
     shadows.reset();
     assets.reset();
+    if (held && softwareRendering) EmptySoftwareScenes();
+}
+
+void Renderer::EmptySoftwareScenes() {
+    auto& gl = GL();
+    GLint window = 0;
+    gl.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &window);
+    {
+        const RenderTarget busy({16, 16});
+        const RenderTarget blank({1, 1});
+        // Scenes finish in the order in which they were started. So while a slow one runs, each that follows takes the
+        // next scene that had finished, and so lets go of what that one held.
+        float rounds = STALL_ROUNDS;
+        for (int attempt = 0; attempt < 4; ++attempt, rounds *= 2) {
+            busy.Bind();
+            programs.UseFilter("stall.frag").Set("rounds", rounds).FillViewport();
+            const GLsync stalled = gl.glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            gl.glFlush();
+            int started = 0;
+            while (started < SCENES_TO_EMPTY && gl.glClientWaitSync(stalled, 0, 0) == GL_TIMEOUT_EXPIRED) {
+                blank.Bind();
+                gl.glClear(GL_COLOR_BUFFER_BIT);
+                gl.glFlush();
+                ++started;
+            }
+            gl.glDeleteSync(stalled);
+            if (started == SCENES_TO_EMPTY) break;
+        }
+    }
+    gl.glBindVertexArray(0);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, window);
 }

@@ -24,6 +24,7 @@ public:
 
     // Frees everything but the programs, which are slow to build again.
     void ReleaseMemory();
+    ~Renderer() { ReleaseMemory(); }
 
 private:
     struct Targets {
@@ -40,6 +41,8 @@ private:
     void DrawSceneInto(const View& view, const Targets& into);
     void DrawSceneIntoWindow(const View& view, bool keep);
     void UseMaterial(const Batch& batch, const View& view);
+    // Has the software rasteriser start each of its scenes again, so that none holds on to what has been released.
+    void EmptySoftwareScenes();
 
     std::vector<DrawItem> items;
     std::optional<std::uint64_t> itemsRevision;  // Of the nodes, which often rest while the camera moves.
