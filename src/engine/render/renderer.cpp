@@ -12,9 +12,9 @@ constexpr size_t TRIANGLES_PER_INSTANCE = 10;  // What starting an instance cost
 // Mesa's software rasteriser works through scenes, each what is drawn into one framebuffer between two flushes. A
 // finished scene holds on to every texture and framebuffer that it used until it is started again, and a new scene
 // takes the first finished one, or a new one while none has finished. So after a board, the scenes beyond those that
-// the pages need keep its pictures and frames for good: over a hundred MiB for a large puzzle. Boards were seen to
-// keep up to 16 scenes busy at once. The rasteriser makes at most 64, and once it has 64 each new scene waits for the
-// first.
+// the pages need keep its pictures and frames for good: over a hundred MiB for a large puzzle. After a large board,
+// starting 8 scenes again left part of it held and 16 freed it all. The rasteriser makes at most 64, and once it has
+// 64 each new scene waits for the first.
 constexpr int SCENES_TO_EMPTY = 32;
 // Steps of the shader that keeps one scene busy while the others are started: about 12 ms of one thread on the machine
 // of docs/performance.md. Each attempt that proves too short doubles them.
