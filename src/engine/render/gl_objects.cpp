@@ -26,10 +26,18 @@ void BindWhole(const Framebuffer& framebuffer, glm::ivec2 size) {
 
 QOpenGLExtraFunctions& GL() { return *QOpenGLContext::currentContext()->extraFunctions(); }
 
+namespace {
+
+QByteArray RendererName() { return reinterpret_cast<const char*>(GL().glGetString(GL_RENDERER)); }
+
+}  // namespace
+
 bool IsSoftwareRenderer() {
-    const QByteArray name(reinterpret_cast<const char*>(GL().glGetString(GL_RENDERER)));
+    const QByteArray name = RendererName();
     return name.contains("llvmpipe") || name.contains("softpipe") || name.contains("Software");
 }
+
+bool IsLlvmpipe() { return RendererName().contains("llvmpipe"); }
 
 Texture::Texture(glm::ivec2 size) { Allocate(size, nullptr, GL_LINEAR, GL_CLAMP_TO_EDGE); }
 

@@ -86,3 +86,5 @@ private:
 
 // Whether the current context draws on the processor.
 bool IsSoftwareRenderer();
+// Whether it is Mesa's llvmpipe, which rasterises on threads of its own.
+bool IsLlvmpipe();

@@ -9,16 +9,17 @@ constexpr glm::vec3 BACKGROUND{0.11f, 0.094f, 0.082f};
 constexpr size_t TRIANGLES_PER_FLUSH = 8000;
 constexpr size_t TRIANGLES_PER_INSTANCE = 10;  // What starting an instance costs.
 
-// Mesa's software rasteriser works through scenes, each what is drawn into one framebuffer between two flushes. A
-// finished scene holds on to every texture and framebuffer that it used until it is started again, and a new scene
-// takes the first finished one, or a new one while none has finished. So after a board, the scenes beyond those that
-// the pages need keep its pictures and frames for good: over a hundred MiB for a large puzzle. After a large board,
-// starting 8 scenes again left part of it held and 16 freed it all. The rasteriser makes at most 64, and once it has
-// 64 each new scene waits for the first.
+// Mesa's llvmpipe works through scenes, each what is drawn into one framebuffer between two flushes. A finished scene
+// holds on to every texture and framebuffer that it used until it is started again, and a new scene takes the first
+// finished one, or a new one while none has finished. So after a board, the scenes beyond those that the pages need
+// keep its pictures and frames for good: over a hundred MiB for a large puzzle. After a large board, starting 8 scenes
+// again left part of it held and 16 freed it all. llvmpipe makes at most 64, and once it has 64 each new scene waits
+// for the first.
 constexpr int SCENES_TO_EMPTY = 32;
-// Steps of the shader that keeps one scene busy while the others are started: about 12 ms of one thread on the machine
-// of docs/performance.md. Each attempt that proves too short doubles them.
-constexpr float STALL_ROUNDS = 100'000;
+// Steps of the shader that keeps one scene busy while the others are started: about 24 ms of one thread on the machine
+// of docs/performance.md, in which freeing what the scenes held takes about 10. Each attempt that proves too short
+// doubles them.
+constexpr float STALL_ROUNDS = 200'000;
 
 // Every pass starts from this state and returns to it.
 void ResetState() {
@@ -210,13 +211,15 @@ void Renderer::ReleaseMemory() {
     targets.reset();
     shadows.reset();
     assets.reset();
-    if (held && softwareRendering) EmptySoftwareScenes();
+    if (held && llvmpipe) EmptySoftwareScenes();
 }
 
 void Renderer::EmptySoftwareScenes() {
     auto& gl = GL();
     GLint window = 0;
     gl.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &window);
+    // The window may have left a scissor that would cut the slow scene short.
+    ResetState();
     {
         const RenderTarget busy({16, 16});
         const RenderTarget blank({1, 1});
@@ -236,7 +239,8 @@ void Renderer::EmptySoftwareScenes() {
                 ++started;
             }
             gl.glDeleteSync(stalled);
-            if (started == SCENES_TO_EMPTY) break;
+            // Without rasterising threads every scene is done before the next, and none keeps anything.
+            if (started == SCENES_TO_EMPTY || started == 0) break;
         }
     }
     gl.glBindVertexArray(0);

@@ -41,13 +41,14 @@ private:
     void DrawSceneInto(const View& view, const Targets& into);
     void DrawSceneIntoWindow(const View& view, bool keep);
     void UseMaterial(const Batch& batch, const View& view);
-    // Has the software rasteriser start each of its scenes again, so that none holds on to what has been released.
+    // Has llvmpipe start each of its scenes again, so that none holds on to what has been released.
     void EmptySoftwareScenes();
 
     std::vector<DrawItem> items;
     std::optional<std::uint64_t> itemsRevision;  // Of the nodes, which often rest while the camera moves.
 
     const bool softwareRendering = IsSoftwareRenderer();
+    const bool llvmpipe = IsLlvmpipe();
     Programs programs;
     std::optional<GpuAssets> assets;
     std::optional<ShadowMap> shadows;
