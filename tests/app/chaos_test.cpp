@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 #include <random>
+#include <stdexcept>
 
 #include "app/harness/delaying_proxy.h"
 #include "app/harness/other_app.h"
@@ -255,10 +257,26 @@ TEST(Chaos, AppsLiveThroughAFailingServerAndKeepTheirSaves) {
     Main::instance->menu->Close();
     Main::instance->ExitPuzzle();
     app.Settle();
-    if (Main::instance->puzzle_instance_list.empty()) return;
-    Main::instance->NavigateToPage(Main::Page::MyPuzzles, false);
-    app.Settle();
-    answerDialogs();
+    // A late reply can still move the app to another page or cover this one, such as a picture that a press in the
+    // Library asked for, after which the start page opens. So the app is taken back until the entry can be pressed.
+    QElapsedTimer waited;
+    for (waited.start();; SettleDown(app)) {
+        // The random presses may have removed every puzzle from the list.
+        const Main& main = *Main::instance;
+        if (std::ranges::all_of(main.puzzle_instance_list,
+                                [&](const InstancePtr& own) { return main.IsInstanceRemoved(own->id); })) {
+            return;
+        }
+        if (main.page != Main::Page::MyPuzzles) Main::instance->NavigateToPage(Main::Page::MyPuzzles, false);
+        app.Settle();
+        answerDialogs();
+        try {
+            app.PointOn("myPuzzlesPage/button1#0");
+            break;
+        } catch (const std::runtime_error& problem) {
+            ASSERT_FALSE(waited.hasExpired(SETTLE_PATIENCE_MS)) << problem.what();
+        }
+    }
     app.Click("myPuzzlesPage/button1#0");
     app.WaitForPage(Main::Page::Puzzle);
 }
