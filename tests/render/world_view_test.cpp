@@ -112,7 +112,7 @@ TEST_F(WorldViewTest, AHiddenBoardLeavesNoneOfItsMemoryWithTheDriver) {
     window.update();
     Step();
     Step();
-    // What stays is the compiled shaders and the board's list of what to draw.
+    // What may stay is the compiled shaders and the few scenes that the driver made to be emptied.
     EXPECT_LE(heap(), before + (shown - before) / 5);
 }
 

@@ -24,6 +24,7 @@ public:
 
     // Frees everything but the programs, which are slow to build again.
     void ReleaseMemory();
+    // Lets go of the driver's copies too, which the members alone would leave to it.
     ~Renderer() { ReleaseMemory(); }
 
 private:
