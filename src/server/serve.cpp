@@ -60,6 +60,7 @@ void Serve(const ServeOptions& options) {
                       .mailer = {options.sendmail, options.dataDirectory / "outbox"},
                       .links = ReachLinks(io, gameServer.hub)};
     HttpServer httpServer(services, options);
+    services.serviceUrl = httpServer.PublicUrl();
     FillEmptyLibrary(store, options);
 
     asio::signal_set stopSignals(io, SIGTERM, SIGINT);

@@ -114,16 +114,77 @@ TEST_F(Accounts, TenWrongGuessesOfAnyKindLockTheAddressOut) {
     EXPECT_EQ(Verdict(tablet.Get("join_by_code", {{"join_code", code}})), "too_many_attempts");
 }
 
+TEST_F(Accounts, PasswordHashesAreRationedForEachAddressAndAResetForNobodyCostsNone) {
+    for (int round = 0; round < 30; ++round) {
+        EXPECT_EQ(Verdict(tablet.Get("reset_password", {{"username", "Nobody"}, {"email", "ada@example.org"}})),
+                  "username_not_found");
+        EXPECT_EQ(Verdict(tablet.Get("reset_password", {{"username", "Ada"}, {"email", "eve@example.org"}})),
+                  "account_email_mismatch");
+    }
+    // Creating the password took the first.
+    for (size_t hash = 1; hash < server::PASSWORD_HASHES.events; ++hash) EXPECT_EQ(LogIn(tablet, PASSWORD), "ok");
+    EXPECT_EQ(LogIn(tablet, PASSWORD), "too_many_attempts");
+    EXPECT_EQ(Verdict(ada.Get("change_password", {{"cur_password", PASSWORD}, {"new_password", "12345678"}})),
+              "too_many_attempts");
+    EXPECT_EQ(Verdict(RawPlayer(server).Get("create_password", {{"password", "12345678"}, {"email", "b@example.org"}})),
+              "too_many_attempts");
+    EXPECT_THAT(server.Mails(), IsEmpty());
+}
+
+TEST_F(Accounts, MailsAreRationedForEachAccountRecipientAndAddress) {
+    using server::MAILS_FOR_ACCOUNT, server::MAILS_FROM_ADDRESS, server::MAILS_TO_RECIPIENT;
+    const auto reset = [&] {
+        return Verdict(tablet.Get("reset_password", {{"username", "Ada"}, {"email", "ada@example.org"}}));
+    };
+    const auto invite = [](const RawPlayer& host, int game, const std::string& address) {
+        return Verdict(host.Get("invite_by_email", {{"puzzle_instance_id", game}, {"email", address}}));
+    };
+    const int game = ada.StartPuzzle()["id"].Int();
+    for (size_t mail = 0; mail < MAILS_TO_RECIPIENT.events; ++mail) EXPECT_EQ(reset(), "ok");
+    EXPECT_EQ(reset(), "too_many_attempts");
+    EXPECT_EQ(invite(tablet, tablet.StartPuzzle()["id"].Int(), "Ada@Example.org"), "too_many_attempts");
+
+    // The resets concern Ada's account as much as her invitations do.
+    for (size_t mail = MAILS_TO_RECIPIENT.events; mail < MAILS_FOR_ACCOUNT.events; ++mail) {
+        EXPECT_EQ(invite(ada, game, "friend" + std::to_string(mail) + "@example.org"), "ok");
+    }
+    EXPECT_EQ(invite(ada, game, "one.more@example.org"), "too_many_attempts");
+
+    const RawPlayer cal(server);
+    const int calsGame = cal.StartPuzzle()["id"].Int();
+    for (size_t mail = MAILS_FOR_ACCOUNT.events; mail < MAILS_FROM_ADDRESS.events; ++mail) {
+        EXPECT_EQ(invite(cal, calsGame, "guest" + std::to_string(mail) + "@example.org"), "ok");
+    }
+    EXPECT_EQ(invite(cal, calsGame, "one.more@example.org"), "too_many_attempts");
+    EXPECT_EQ(server.Mails().size(), MAILS_FROM_ADDRESS.events);
+}
+
 TEST(Throttle, ForgetsOldGuessesAndLiftsALockoutAfterFiveMinutes) {
+    using server::WRONG_GUESSES;
     server::Throttle throttle;
-    for (int guess = 0; guess < 9; ++guess) throttle.RecordWrongGuess("a", 0);
-    throttle.RecordWrongGuess("a", 120);
-    EXPECT_FALSE(throttle.IsLockedOut("a", 120));
-    for (int guess = 0; guess < 9; ++guess) throttle.RecordWrongGuess("a", 200);
-    throttle.RecordWrongGuess("b", 499);
-    EXPECT_TRUE(throttle.IsLockedOut("a", 499));
-    EXPECT_FALSE(throttle.IsLockedOut("b", 499));
-    EXPECT_FALSE(throttle.IsLockedOut("a", 500));
+    for (int guess = 0; guess < 9; ++guess) throttle.Record({WRONG_GUESSES, "a"}, 0);
+    throttle.Record({WRONG_GUESSES, "a"}, 120);
+    EXPECT_FALSE(throttle.IsLockedOut({WRONG_GUESSES, "a"}, 120));
+    for (int guess = 0; guess < 9; ++guess) throttle.Record({WRONG_GUESSES, "a"}, 200);
+    throttle.Record({WRONG_GUESSES, "b"}, 499);
+    EXPECT_TRUE(throttle.IsLockedOut({WRONG_GUESSES, "a"}, 499));
+    EXPECT_FALSE(throttle.IsLockedOut({WRONG_GUESSES, "b"}, 499));
+    EXPECT_FALSE(throttle.IsLockedOut({WRONG_GUESSES, "a"}, 500));
+}
+
+TEST(Throttle, AdmitsAnEventForAllItsKeysOrForNone) {
+    constexpr server::Limit often{.name = "often", .events = 3, .window = 10, .lockout = 10};
+    constexpr server::Limit rarely{.name = "rarely", .events = 2, .window = 10, .lockout = 10};
+    server::Throttle throttle;
+    EXPECT_TRUE(throttle.Admit({{often, "a"}, {rarely, "x"}}, 0));
+    EXPECT_TRUE(throttle.Admit({{often, "a"}, {rarely, "x"}}, 1));
+    // The rare key is locked out, so the often one counts nothing.
+    EXPECT_FALSE(throttle.Admit({{often, "a"}, {rarely, "x"}}, 2));
+    EXPECT_TRUE(throttle.Admit({{often, "a"}, {rarely, "y"}}, 3));
+    EXPECT_FALSE(throttle.Admit({{often, "a"}}, 4));
+    // The same key under another limit is another key.
+    EXPECT_TRUE(throttle.Admit({{rarely, "a"}}, 4));
+    EXPECT_TRUE(throttle.Admit({{often, "a"}, {rarely, "x"}}, 13));
 }
 
 TEST_F(Accounts, NoSecretIsStoredOrLogged) {

@@ -88,6 +88,15 @@ TEST_F(Hosting, FeedbackIsFiledAsHarmlessText) {
               "from: Gil\nemail: gil@example.org\nfeedback:  " + longText + "\nlog: \n");
 }
 
+TEST_F(Hosting, AMailNamesTheServiceByItsOwnAddressWhateverTheRequestSays) {
+    RawSocket request(server.HttpPort());
+    request.Write("GET /script/invite_by_email.php?unique_id=" + host.clientID + "&puzzle_instance_id=" +
+                  std::to_string(game) + "&email=ivy@example.org HTTP/1.1\r\nHost: evil.example\r\n\r\n");
+    EXPECT_TRUE(request.ReadUntil(R"("success":"true")"));
+    ASSERT_EQ(server.Mails().size(), 1);
+    EXPECT_THAT(server.Mails()[0].toStdString(), HasSubstr("\nService: " + server.Url().toStdString() + "\n"));
+}
+
 TEST(HostingOptions, MailGoesToTheProgramWithThePublicAddressAndItsFailureIsReported) {
     const QTemporaryDir directory;
     const QString program = directory.filePath("send mail");

@@ -68,13 +68,25 @@ void Call::Commit() {
     transaction.reset();
 }
 
-void Call::AllowGuess() const { Require(!services.throttle.IsLockedOut(request.address, Now()), "too_many_attempts"); }
+void Call::AllowGuess() const {
+    Require(!services.throttle.IsLockedOut({WRONG_GUESSES, request.address}, Now()), TOO_MANY_ATTEMPTS);
+}
 
 void Call::RequireRightGuess(bool right, const char* code) const {
     // Asked again, so that guesses made side by side gain nothing.
     AllowGuess();
-    if (!right) services.throttle.RecordWrongGuess(request.address, Now());
+    if (!right) services.throttle.Record({WRONG_GUESSES, request.address}, Now());
     Require(right, code);
+}
+
+void Call::AllowMail(int accountID, std::string_view recipient) const {
+    Admit({{MAILS_FOR_ACCOUNT, std::to_string(accountID)},
+           {MAILS_TO_RECIPIENT, FoldCase(recipient)},
+           {MAILS_FROM_ADDRESS, request.address}});
+}
+
+void Call::Admit(std::initializer_list<Throttle::Count> counts) const {
+    Require(services.throttle.Admit(counts, Now()), TOO_MANY_ATTEMPTS);
 }
 
 }  // namespace server

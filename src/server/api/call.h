@@ -15,6 +15,7 @@ struct Refusal {
 
 inline constexpr const char* BAD_REQUEST = "bad_request";
 inline constexpr const char* NOT_ALLOWED = "not_allowed";
+inline constexpr const char* TOO_MANY_ATTEMPTS = "too_many_attempts";
 
 inline void Require(bool condition, const char* code) {
     if (!condition) throw Refusal{code};
@@ -73,6 +74,15 @@ public:
     void AllowGuess() const;
     void RequireRightGuess(bool right, const char* code) const;
 
+    // A password hash costs tens of milliseconds of a core and 19 MiB, so an address may ask for only so many.
+    template <typename Work>
+    auto Hashing(Work work) {
+        Admit({{PASSWORD_HASHES, request.address}});
+        return WithoutStore(work);
+    }
+    // Refuses the mail when the account that it concerns, its recipient or the asking address has had too many.
+    void AllowMail(int accountID, std::string_view recipient) const;
+
     Services& services;
     const Request& request;
     User user;
@@ -80,6 +90,8 @@ public:
     std::string account;  // hashed
 
 private:
+    void Admit(std::initializer_list<Throttle::Count> counts) const;
+
     std::optional<Transaction> transaction;
 };
 

@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <asio/ip/address.hpp>
+
+#include <QSysInfo>
 #include <QUrl>
 #include <cstring>
 
@@ -82,10 +85,12 @@ QUrl ServiceUrl(const ServeOptions& options, const std::string& host, int port) 
     return url;
 }
 
+QUrl GivenPublicUrl(const ServeOptions& options) {
+    return QString::fromStdString(options.publicUrl.ends_with('/') ? options.publicUrl : options.publicUrl + '/');
+}
+
 QUrl UrlAsClientSeesIt(const httplib::Request& request, const ServeOptions& options) {
-    if (!options.publicUrl.empty()) {
-        return QString::fromStdString(options.publicUrl.ends_with('/') ? options.publicUrl : options.publicUrl + '/');
-    }
+    if (!options.publicUrl.empty()) return GivenPublicUrl(options);
     const QUrl named("//" + QString::fromStdString(request.get_header_value("Host")), QUrl::StrictMode);
     return named.isValid() && !named.host().isEmpty() ? ServiceUrl(options, named.host().toStdString(), named.port())
                                                       : ServiceUrl(options, request.local_addr, request.local_port);
@@ -200,6 +205,11 @@ void HttpServer::Listen(const ServeOptions& options) {
     // The library lets five connections wait, which one page of thumbnails exceeds.
     ::listen(listener, SOMAXCONN);
     localUrl = ServiceUrl(options, options.listen, port).toString().toStdString();
+    const bool allAddresses = asio::ip::make_address(options.listen).is_unspecified();
+    const std::string host = allAddresses ? QSysInfo::machineHostName().toStdString() : options.listen;
+    publicUrl = (options.publicUrl.empty() ? ServiceUrl(options, host, port) : GivenPublicUrl(options))
+                    .toEncoded()
+                    .toStdString();
 }
 
 void HttpServer::Start() {

@@ -22,12 +22,15 @@ public:
     // Returns once requests are being answered.
     void Start();
     const std::string& LocalUrl() const { return localUrl; }
+    // --public-url, else the address that it listens on, named by the machine's name when it listens on all of them.
+    const std::string& PublicUrl() const { return publicUrl; }
 
 private:
     void Listen(const ServeOptions& options);
 
     std::unique_ptr<httplib::Server> http;
     std::string localUrl;
+    std::string publicUrl;
     std::thread acceptingThread;
 };
 

@@ -33,12 +33,15 @@ JsonObject InviteByID(Call& call) {
 
 JsonObject InviteByEmail(Call& call) {
     const Instance instance = HostedInstance(call, "only_host_can_invite");
-    const Mail mail{
-        .to = call.EmailAddress("email"),
-        .subject = "An invitation to a jigsaw puzzle",
-        .body = call.user.username + " invites you to solve \"" + ExistingPuzzle(call, instance.puzzle_id).title +
-                "\" together in Interlock.\n\nService: " + call.request.baseUrl + "\nJoin code: " + instance.join_code +
-                "\n\nStart Interlock with that service, open the Join page and enter the code.\n"};
+    const std::string address = call.EmailAddress("email");
+    const std::string title = ExistingPuzzle(call, instance.puzzle_id).title;
+    call.AllowMail(call.user.id, address);
+    const Mail mail{.to = address,
+                    .subject = "An invitation to a jigsaw puzzle",
+                    .body = call.user.username + " invites you to solve \"" + title +
+                            "\" together in Interlock.\n\nService: " + call.services.serviceUrl +
+                            "\nJoin code: " + instance.join_code +
+                            "\n\nStart Interlock with that service, open the Join page and enter the code.\n"};
     call.Commit();
     call.services.mailer.Send(mail);
     return {};

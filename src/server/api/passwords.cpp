@@ -42,7 +42,9 @@ JsonObject IssueAccountID(Call& call, int userID) {
 JsonObject CreatePassword(Call& call) {
     const std::string password = NewPassword(call, "password");
     const std::string email = call.EmailAddress("email");
-    const std::string hash = call.WithoutStore([&] { return HashPassword(password); });
+    Require(call.user.passwordHash.empty(), NOT_ALLOWED);
+    const std::string hash = call.Hashing([&] { return HashPassword(password); });
+    // Asked again, since another request may have given it one meanwhile.
     Require(call.user.passwordHash.empty(), NOT_ALLOWED);
 
     call.user.passwordHash = hash;
@@ -55,7 +57,7 @@ JsonObject CreatePassword(Call& call) {
 JsonObject LogIn(Call& call) {
     call.AllowGuess();
     const User user = UserWithUsername(call);
-    const std::string matching = call.WithoutStore([&] { return MatchingHash(user, call.Bytes("password")); });
+    const std::string matching = call.Hashing([&] { return MatchingHash(user, call.Bytes("password")); });
     RequirePassword(call, call.Db().FindUser(user.id).value(), matching);
     return IssueAccountID(call, user.id);
 }
@@ -63,7 +65,7 @@ JsonObject LogIn(Call& call) {
 JsonObject ChangePassword(Call& call) {
     call.AllowGuess();
     const std::string password = NewPassword(call, "new_password");
-    const auto [matching, hash] = call.WithoutStore(
+    const auto [matching, hash] = call.Hashing(
         [&] { return std::pair(MatchingHash(call.user, call.Bytes("cur_password")), HashPassword(password)); });
     RequirePassword(call, call.user, matching);
 
@@ -78,10 +80,18 @@ JsonObject ChangePassword(Call& call) {
 
 // The old password stays valid, or anybody who knows a user's address could lock them out.
 JsonObject ResetPassword(Call& call) {
+    const auto addressee = [&call] {
+        User user = UserWithUsername(call);
+        Require(!user.email.empty() && FoldCase(user.email) == FoldCase(call.Bytes("email")), "account_email_mismatch");
+        return user;
+    };
+    // Only a reset that will be mailed costs a hash.
+    const User asked = addressee();
+    call.AllowMail(asked.id, asked.email);
     const std::string password = RandomCode(TEMPORARY_PASSWORD_LENGTH);
-    const std::string hash = call.WithoutStore([&] { return HashPassword(password); });
-    User user = UserWithUsername(call);
-    Require(!user.email.empty() && FoldCase(user.email) == FoldCase(call.Bytes("email")), "account_email_mismatch");
+    const std::string hash = call.Hashing([&] { return HashPassword(password); });
+    // Asked again, since the name or the address may have changed meanwhile.
+    User user = addressee();
 
     user.temporaryPasswordHash = hash;
     user.temporaryPasswordExpiry = call.Db().now + TEMPORARY_PASSWORD_LIFE;

@@ -20,6 +20,8 @@ struct Services {
     std::filesystem::path dataDirectory;
     int gamePort = 0;
     int voicePort = 0;
+    // The service's address as mails give it, whoever asked for them.
+    std::string serviceUrl;
     Mailer mailer;
     LiveLinks links;
     Throttle throttle;

@@ -1,28 +1,45 @@
 #include "server/api/throttle.h"
 
+#include <algorithm>
+
 namespace server {
 namespace {
 
-constexpr size_t MAX_WRONG_GUESSES = 10;
-constexpr Time GUESS_WINDOW = 2 * 60;
-constexpr Time LOCKOUT = 5 * 60;
+std::string KeyOf(const Throttle::Count& count) { return std::string(count.limit.name) + '\n' + count.key; }
 
 }  // namespace
 
-bool Throttle::IsLockedOut(const std::string& address, Time now) {
+bool Throttle::IsLockedOut(const Count& count, Time now) {
     const std::scoped_lock lock(mutex);
-    const auto found = records.find(address);
-    return found != records.end() && now < found->second.lockedUntil;
+    return IsLockedOutLocked(count, now);
 }
 
-void Throttle::RecordWrongGuess(const std::string& address, Time now) {
+void Throttle::Record(const Count& count, Time now) {
     const std::scoped_lock lock(mutex);
-    std::erase_if(records, [now](const auto& entry) { return entry.second.guesses.back() + LOCKOUT <= now; });
+    RecordLocked(count, now);
+}
 
-    Record& record = records[address];
-    std::erase_if(record.guesses, [now](Time guess) { return guess + GUESS_WINDOW <= now; });
-    record.guesses.push_back(now);
-    if (record.guesses.size() >= MAX_WRONG_GUESSES) record.lockedUntil = now + LOCKOUT;
+bool Throttle::Admit(std::initializer_list<Count> counts, Time now) {
+    const std::scoped_lock lock(mutex);
+    if (std::ranges::any_of(counts, [&](const Count& count) { return IsLockedOutLocked(count, now); })) return false;
+    for (const Count& count : counts) RecordLocked(count, now);
+    return true;
+}
+
+bool Throttle::IsLockedOutLocked(const Count& count, Time now) const {
+    const auto found = tallies.find(KeyOf(count));
+    return found != tallies.end() && now < found->second.lockedUntil;
+}
+
+void Throttle::RecordLocked(const Count& count, Time now) {
+    std::erase_if(tallies, [now](const auto& entry) { return entry.second.forgottenAt <= now; });
+
+    const Limit& limit = count.limit;
+    Tally& tally = tallies[KeyOf(count)];
+    std::erase_if(tally.events, [&](Time event) { return event + limit.window <= now; });
+    tally.events.push_back(now);
+    if (tally.events.size() >= limit.events) tally.lockedUntil = now + limit.lockout;
+    tally.forgottenAt = std::max(now + limit.window, tally.lockedUntil);
 }
 
 }  // namespace server
