@@ -1,5 +1,7 @@
 #include "net/api.h"
 
+#include <span>
+
 #include "app/main.h"
 #include "engine/core/log.h"
 #include "net/network.h"
@@ -42,11 +44,21 @@ QString UnknownErrorText(const ApiReply& reply) {
     return Tr("Messages/unknown_error") + ' ' + MaskSecrets(QString::fromUtf8(reply.web.body));
 }
 
+// Codes that any request may meet.
+constexpr ApiReply::KnownCode COMMON_CODES[] = {{"too_many_attempts", "Messages/too_many_attempts"}};
+
+const char* TermOf(const QString& code, std::span<const ApiReply::KnownCode> codes) {
+    for (const auto& known : codes) {
+        if (code == known.code) return known.term;
+    }
+    return nullptr;
+}
+
 QString RefusalText(const ApiReply& reply, std::initializer_list<ApiReply::KnownCode> codes, Fallback fallback,
                     std::initializer_list<Placeholder> placeholders) {
-    for (const auto& [code, term] : codes) {
-        if (reply.Code() == code) return Tr(term, placeholders);
-    }
+    const char* term = TermOf(reply.Code(), codes);
+    if (!term) term = TermOf(reply.Code(), COMMON_CODES);
+    if (term) return Tr(term, placeholders);
     if (fallback.kind == Fallback::Term) return Tr(fallback.term, placeholders);
     if (fallback.kind == Fallback::ErrorCode) return Tr("Messages/error") + " '" + reply.Code() + "'";
     return UnknownErrorText(reply);

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "app/harness/other_app.h"
+#include "app/harness/playing.h"
 #include "engine/core/files.h"
 #include "engine/core/localization.h"
 #include "net/network.h"
@@ -133,4 +134,38 @@ TEST(Account, MovesToASecondDeviceThroughAResetPassword) {
     for (const QString& secret : {QString("secret"), temporary, Network::GetClientID(), Network::GetAccountID()}) {
         EXPECT_FALSE(log.contains(secret)) << secret;
     }
+}
+
+// The service rations guesses, password hashes and mails; each form that meets its refusal says so.
+TEST(Account, EachFormSaysWhenTheServiceWantsItToWait) {
+    ServerProcess server;
+    const RawPlayer ada(server, "Ada");
+    ada.Get("create_password", {{"password", "first secret"}, {"email", "ada@example.org"}});
+    // Enough wrong passwords to lock out the address that the app shares, and enough mails to Ada.
+    for (int guess = 0; guess < 10; ++guess) ada.Get("log_in", {{"username", "Ada"}, {"password", "wrong"}});
+    for (int mail = 0; mail < 5; ++mail) ada.Get("reset_password", {{"username", "Ada"}, {"email", "ada@example.org"}});
+    const QString refusal = Tr("Messages/too_many_attempts");
+
+    AppHarness app({.serviceUrl = server.Url()});
+    OpenSettings(app);
+    Open(app, "logIn", Page::LogIn);
+    Submit(app, {{"username", "Ada"}, {"password", "first secret"}});
+    EXPECT_EQ(app.AnswerDialog(), refusal);
+    Open(app, "forgotPassword", Page::ResetPassword);
+    Submit(app, {{"username", "Ada"}, {"email", "ada@example.org"}});
+    EXPECT_EQ(app.AnswerDialog(), refusal);
+
+    for (const Page below : {Page::LogIn, Page::Settings}) {
+        app.Click("back");
+        app.WaitForPage(below);
+    }
+    app.Click("back");
+    app.Settle();
+    StartFromLibrary(app);
+    app.Click("puzzleControls/friends");
+    app.WaitForPage(Page::Friends);
+    app.Type("friendsPage/email", "ada@example.org");
+    app.Click("friendsPage/emailButton");
+    EXPECT_EQ(app.AnswerDialog(), refusal);
+    EXPECT_EQ(server.Mails().size(), 5);
 }
