@@ -40,3 +40,5 @@ QString CleanUsername(const QString& typed) {
     static const QRegularExpression blanks("[ ]{2,}");
     return typed.trimmed().replace(blanks, " ");
 }
+
+bool IsRefusedName(const QString& code) { return code == "username_taken" || code == "invalid_username"; }

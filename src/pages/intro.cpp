@@ -5,9 +5,11 @@
 #include "engine/core/localization.h"
 #include "engine/core/log.h"
 #include "net/api.h"
+#include "pages/account_rules.h"
 #include "ui/gui_transition.h"
 #include "ui/requestor.h"
 #include "ui/scale_panel.h"
+#include "wire/user_names.h"
 
 namespace {
 
@@ -66,6 +68,10 @@ void Intro::SubmitUsername() {
     if (Clock::Real() - prevSubmitUsernameTime <= RESUBMIT_PERIOD) return;
     const QString username = usernameInput.Text();
     if (username.isEmpty()) return Requestor::ShowMessage(Tr("Messages/enter_username"));
+    if (HasHiddenCharacter(username)) {
+        usernameInput.SetText(Main::instance->username);
+        return Requestor::ShowMessage(Tr(HIDDEN_CHARACTERS_TERM));
+    }
     prevSubmitUsernameTime = Clock::Real();
     StartTask(ChangeUsername(username));
 }
@@ -78,7 +84,7 @@ Task Intro::ChangeUsername(QString username) {
         main.custom_username = true;
         usernameInput.SetText(username);
         co_await Advance();
-    } else if (reply.Code() == "username_taken") {
+    } else if (IsRefusedName(reply.Code())) {
         usernameInput.SetText(main.username);
     }
 }

@@ -13,6 +13,7 @@
 #include "wire/json_writer.h"
 #include "wire/messages.h"
 #include "wire/numbers.h"
+#include "wire/user_names.h"
 
 namespace {
 
@@ -141,24 +142,29 @@ void SettingsPage::OnEndEdit_Username() {
     Log("Username edited");
     const QString name = CleanUsername(usernameInput.Text());
     if (name == Main::instance->username) return;
-    if (!name.isEmpty() && name.size() <= MAX_USERNAME_LENGTH) {
+    if (!name.isEmpty() && name.size() <= MAX_USERNAME_LENGTH && !HasHiddenCharacter(name)) {
         Main::instance->StartTask(ChangeUsername(name));
         return;
     }
     usernameInput.SetText(Main::instance->username);
-    if (!name.isEmpty())
+    if (name.size() > MAX_USERNAME_LENGTH) {
         Requestor::ShowMessage(Tr("Messages/username_max_length", {{"max_length", MAX_USERNAME_LENGTH}}));
+    } else if (!name.isEmpty()) {
+        Requestor::ShowMessage(Tr(HIDDEN_CHARACTERS_TERM));
+    }
 }
 
 Task SettingsPage::ChangeUsername(QString name) {
     const ApiReply reply = co_await Main::instance->RequestUsername(name);
-    if (reply.Code() == "username_taken") usernameInput.SetText(Main::instance->username);
+    if (IsRefusedName(reply.Code())) usernameInput.SetText(Main::instance->username);
 }
 
 TaskOf<ApiReply> Main::RequestUsername(QString name) {
     Log("Changing the user name to ", name);
     const auto reply = co_await Api::Get("change_username", {{"username", name}});
-    if (reply.SucceededOrExplain({{"username_taken", "Messages/username_taken"}}, Fallback::ErrorCode)) {
+    if (reply.SucceededOrExplain(
+            {{"username_taken", "Messages/username_taken"}, {"invalid_username", HIDDEN_CHARACTERS_TERM}},
+            Fallback::ErrorCode)) {
         username = name;
         SetUsername(userID, name);
         usernameText.SetText(name);

@@ -1,14 +1,21 @@
 #include "server/text.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <algorithm>
+
+#include "wire/user_names.h"
 
 namespace server {
 namespace {
 
 constexpr size_t MAX_EMAIL_BYTES = 254;
 
-QString Decode(std::string_view text) { return QString::fromUtf8(text.data(), std::ssize(text)); }
+// A leading U+FEFF is kept as the character that it is, where QString::fromUtf8 would drop it.
+QString Decode(std::string_view text) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(text.data(), std::ssize(text)));
+}
 
 }  // namespace
 
@@ -22,6 +29,8 @@ bool HasControlCharacter(std::string_view text) {
         return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
     });
 }
+
+bool HasHiddenCharacter(std::string_view text) { return ::HasHiddenCharacter(Decode(text)); }
 
 size_t CountCharacters(std::string_view text) { return Decode(text).toUcs4().size(); }
 

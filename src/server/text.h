@@ -9,6 +9,8 @@ namespace server {
 // Well-formed UTF-8 without NUL.
 bool IsText(std::string_view bytes);
 bool HasControlCharacter(std::string_view text);
+// One that a user name may not hold, by the rule that the app follows too.
+bool HasHiddenCharacter(std::string_view text);
 size_t CountCharacters(std::string_view text);
 std::string Trim(std::string_view text);
 // Equal for texts that differ only in letter case or in how their accents are encoded.

@@ -220,6 +220,7 @@ TEST_F(IntroName, ARefusedNameIsExplainedAndTheIntroWaitsForAnother) {
         QString inputAfter;
     } cases[] = {
         {{R"({"success":"false","message":"username_taken"})"}, Tr("Messages/username_taken"), "Ada"},
+        {{R"({"success":"false","message":"invalid_username"})"}, Tr("Messages/username_invisible_characters"), "Ada"},
         {{R"({"success":"false","message":"rude"})"}, Tr("Messages/error") + " 'rude'", "Bob"},
         {{R"({"success":true})"}, Tr("Messages/error") + " ''", "Bob"},
         {{"", 500}, Tr("Messages/cant_connect_please_check"), "Bob"},
@@ -233,6 +234,16 @@ TEST_F(IntroName, ARefusedNameIsExplainedAndTheIntroWaitsForAnother) {
         EXPECT_EQ(app.Text("introText"), Tr("Intro/intro_name"));
     }
     EXPECT_EQ(Main::instance->username, "Ada");
+    EXPECT_FALSE(Main::instance->custom_username);
+}
+
+TEST_F(IntroName, ANameThatCouldPassForAnotherIsRefusedBeforeItIsSent) {
+    for (const char* name : {"Ada\u202E", "\u200BBob", "Bo\uFEFFb"}) {
+        Submit(name);
+        EXPECT_EQ(app.AnswerDialog(), Tr("Messages/username_invisible_characters")) << name;
+        EXPECT_EQ(app.Text("introUsername"), "Ada");
+    }
+    EXPECT_THAT(service.RequestsFor(CHANGE), testing::IsEmpty());
     EXPECT_FALSE(Main::instance->custom_username);
 }
 

@@ -16,7 +16,8 @@ JsonObject SaveUser(Call& call) {
 
 JsonObject ChangeUsername(Call& call) {
     const std::string name = Trim(call.Text("username", 1, SIZE_MAX));
-    Require(!name.empty() && CountCharacters(name) <= MAX_USERNAME_LENGTH && !HasControlCharacter(name), BAD_REQUEST);
+    Require(!name.empty() && CountCharacters(name) <= MAX_USERNAME_LENGTH, BAD_REQUEST);
+    Require(!HasHiddenCharacter(name), "invalid_username");
     const auto holder = call.Db().FindUserByName(name);
     Require(!holder || holder->id == call.user.id, "username_taken");
     call.user.username = name;
