@@ -88,6 +88,8 @@ bool Main::TakeInBootstrap(const Json& reply) {
         TellAndQuit(Tr("Messages/version_obsolete"));
         return false;
     }
+    // What was removed belongs to the account: after a log-in into another one, only the service's word counts.
+    if (reply["userID"].Int() != userID) removed_instances.clear();
     ReadAccount(*this, reply);
     friends = reply["friends"].IdList();
     ReadServiceFacts(reply);
