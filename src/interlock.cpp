@@ -102,9 +102,10 @@ int Run(const Options& options) {
         return Complain("cannot write to the data directory " + dataRoot.toStdString());
     }
 
+    // One that does not start is tried again while the Loading page says why.
     BundledServer server;
     if (isBundled && !server.EnsureRunning(serviceUrl, ServerArguments(options))) {
-        return Complain("the bundled server does not start");
+        Complain("the bundled server does not start: " + server.Problem().toStdString());
     }
 
     Scene scene;

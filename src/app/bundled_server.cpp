@@ -1,9 +1,14 @@
 #include "app/bundled_server.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <csignal>
 #include <cstdio>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
 
 #ifdef Q_OS_LINUX
 #include <sys/prctl.h>
@@ -14,6 +19,7 @@ namespace {
 constexpr int PROBE_TIMEOUT_MS = 2000;
 // Long, because a first start imports the library's pictures.
 constexpr int SILENCE_TIMEOUT_MS = 120'000;
+constexpr double SILENCE_TIMEOUT = SILENCE_TIMEOUT_MS / 1000.0;
 constexpr int STOP_TIMEOUT_MS = 5000;
 
 bool Answers(const QUrl& address) {
@@ -29,32 +35,159 @@ void EndWithParent() {
 #endif
 }
 
-}  // namespace
-
-BundledServer::~BundledServer() {
-    process.terminate();
-    process.waitForFinished(STOP_TIMEOUT_MS);
+// The port that the server says it took for this, as "game server on port 8471".
+std::optional<QString> Announced(const QByteArray& output, const char* what) {
+    const QRegularExpression line(QString(what) + " on port (\\d+)");
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(output));
+    return match.hasMatch() ? std::optional(match.captured(1)) : std::nullopt;
 }
 
-bool BundledServer::EnsureRunning(const QUrl& address, const QStringList& arguments) {
-    if (Answers(address)) return true;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+// The option's value replaced, or the option added.
+void SetOption(QStringList& arguments, const QString& option, const QString& value) {
+    const qsizetype at = arguments.indexOf(option);
+    if (at >= 0 && at + 1 < arguments.size()) {
+        arguments[at + 1] = value;
+    } else {
+        arguments << option << value;
+    }
+}
+
+}  // namespace
+
+BundledServer::BundledServer(QString program) : program(std::move(program)) {
+    instance = this;
     process.setChildProcessModifier(EndWithParent);
-    process.start(QCoreApplication::applicationDirPath() + "/interlock-server",
-                  QStringList{"--http-port", QString::number(address.port())} + arguments);
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] { TakeOutput(); });
+    QObject::connect(&process, &QProcess::readyReadStandardError, [this] { TakeErrors(); });
+}
+
+BundledServer::~BundledServer() {
+    StopTasks();
+    expected = false;
+    process.terminate();
+    process.waitForFinished(STOP_TIMEOUT_MS);
+    if (instance == this) instance = nullptr;
+}
+
+QString BundledServer::ProgramBesideApp() { return QCoreApplication::applicationDirPath() + "/interlock-server"; }
+
+bool BundledServer::EnsureRunning(const QUrl& serverAddress, const QStringList& serverArguments) {
+    if (Answers(serverAddress)) return true;
+    address = serverAddress;
+    arguments = serverArguments;
+    SetOption(arguments, "--http-port", QString::number(address.port()));
+    expected = true;
+    Start();
+    if (WaitUntilListening()) return true;
     // Another copy of the app may have started its server in the same moment.
-    return WaitUntilListening() || Answers(address);
+    if (Answers(address)) {
+        expected = false;
+        return true;
+    }
+    problem = Failure();
+    LogError("The bundled server does not start: ", problem);
+    return false;
+}
+
+void BundledServer::Start() {
+    listening = false;
+    portsKnown = false;
+    announced.clear();
+    lastError.clear();
+    process.start(program, arguments);
+}
+
+void BundledServer::TakeOutput() {
+    const QByteArray said = process.readAllStandardOutput();
+    if (portsKnown) return;
+    std::fputs(said.constData(), stdout);
+    std::fflush(stdout);
+    TakeIn(said);
+}
+
+void BundledServer::TakeErrors() {
+    const QByteArray said = process.readAllStandardError();
+    std::fputs(said.constData(), stderr);
+    for (const QByteArray& line : said.split('\n')) {
+        if (!line.trimmed().isEmpty()) lastError = QString::fromUtf8(line.trimmed());
+    }
+    if (!portsKnown) TakeIn(said);
+}
+
+// The address comes on one stream and the ports on the other.
+void BundledServer::TakeIn(const QByteArray& said) {
+    announced += said;
+    listening = listening || announced.contains("listening on");
+    int found = 0;
+    // A port left to the system would be another one next time, where no link would look for it.
+    for (const auto& [what, option] : {std::pair("game server", "--game-port"), {"voice relay", "--voice-port"}}) {
+        if (const auto port = Announced(announced, what)) {
+            SetOption(arguments, option, *port);
+            ++found;
+        }
+    }
+    portsKnown = listening && found == 2;
+    if (portsKnown) announced.clear();
 }
 
 bool BundledServer::WaitUntilListening() {
-    QByteArray output;
-    while (!output.contains("listening on")) {
-        if (!process.waitForReadyRead(SILENCE_TIMEOUT_MS)) return false;
-        const QByteArray progress = process.readAll();
-        std::fputs(progress.constData(), stdout);
-        std::fflush(stdout);
-        output += progress;
+    QElapsedTimer silence;
+    silence.start();
+    while (!listening && process.state() != QProcess::NotRunning && !silence.hasExpired(SILENCE_TIMEOUT_MS)) {
+        if (process.waitForReadyRead(std::max(1, SILENCE_TIMEOUT_MS - static_cast<int>(silence.elapsed())))) {
+            silence.restart();
+        }
     }
-    QObject::connect(&process, &QProcess::readyRead, [this] { process.readAll(); });
-    return true;
+    TakeErrors();
+    return listening;
+}
+
+QString BundledServer::Failure() const {
+    if (!lastError.isEmpty()) return lastError;
+    if (process.error() == QProcess::FailedToStart) return program + ": " + process.errorString();
+    if (process.state() != QProcess::NotRunning) return "it said nothing for " + LogText(SILENCE_TIMEOUT) + " s";
+    return HowItEnded();
+}
+
+QString BundledServer::HowItEnded() const {
+    if (process.exitStatus() == QProcess::CrashExit) return "it was stopped by a signal";
+    return "it ended with the status " + QString::number(process.exitCode());
+}
+
+void BundledServer::Update() {
+    if (!expected || restarting.IsRunning() || process.state() != QProcess::NotRunning) return;
+    if (listening) LogError("The bundled server has ended by itself (", HowItEnded(), "), so it is started again");
+    restarting = StartTask(StartAgain());
+}
+
+void BundledServer::OnQuit() { expected = false; }
+
+Task BundledServer::StartAgain() {
+    // At once after a good run, and after each failed start a longer pause than before.
+    double pause = listening ? 0 : FIRST_RETRY_PAUSE;
+    while (true) {
+        if (pause > 0) co_await RealSeconds(pause);
+        if (Answers(address)) {
+            Log("Another server answers at ", address.toString(), ", so the bundled one is not started again");
+            expected = false;
+            problem.clear();
+            co_return;
+        }
+        Start();
+        const double deadline = Clock::Real() + SILENCE_TIMEOUT;
+        co_await Until(
+            [&] { return listening || process.state() == QProcess::NotRunning || Clock::Real() > deadline; });
+        if (listening) {
+            Log("The bundled server is listening again");
+            problem.clear();
+            co_return;
+        }
+        problem = Failure();
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(STOP_TIMEOUT_MS);
+        }
+        pause = pause == 0 ? FIRST_RETRY_PAUSE : std::min(2 * pause, LONGEST_RETRY_PAUSE);
+        LogError("The bundled server does not start: ", problem, ". Next try in ", static_cast<int>(pause), " s");
+    }
 }

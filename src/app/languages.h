@@ -7,8 +7,8 @@ struct LanguageChoice {
     enum Languages { GERMAN, ENGLISH, SPANISH, FRENCH, ITALIAN, PORTUGESE, RUSSIAN, CHINESE, JAPANESE, KOREAN };
 
     static inline const QStringList languageNames = {
-        "Deutsch", "English", "Español", "Français", "Italiano", "Português do Brasil",
-        "Русский", "中文",    "日本語",  "한국어"};
+        "Deutsch",      "English", "Español", "Français", "Italiano", "Português do Brasil",
+        "Ру́сский язы́к", "中文",    "日本語",  "한국어"};
     // What the "language" preference stores.
     static inline const QStringList languageEnglishNames = {
         "German",   "English", "Spanish", "French", "Italian", "Portugese (Brazil)", "Russian", "Chinese (Simplified)",

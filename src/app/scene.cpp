@@ -6,10 +6,11 @@
 #include "engine/core/localization.h"
 #include "engine/core/preferences.h"
 #include "engine/platform/store_review.h"
+#include "net/network.h"
 
 bool OpenDataDirectory(const QString& path) {
     if (!SetDataDirectory(path) || !OpenLogFile(DataPath("Player.log"))) return false;
-    Preferences::Load(DataPath("preferences.json"));
+    Preferences::Load(DataPath("preferences.json"), {Network::CLIENT_ID_KEY, Network::ACCOUNT_ID_KEY});
     return true;
 }
 

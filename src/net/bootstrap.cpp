@@ -2,6 +2,7 @@
 // after a log-in and once a day, and is repeated until it works.
 #include <QDir>
 
+#include "app/bundled_server.h"
 #include "app/main.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -50,6 +51,15 @@ const char* Trouble(const ApiReply& reply) {
     return "Messages/problem_fetching_data";
 }
 
+// When the app's own server does not start, its reason is more use to the player than the road's.
+QString Explain(const char* trouble) {
+    const BundledServer* server = BundledServer::instance;
+    if (std::string_view(trouble) != "Messages/trouble_connecting" || !server || server->Problem().isEmpty()) {
+        return Tr(trouble);
+    }
+    return Tr("Messages/own_server_does_not_start", {{"reason", server->Problem()}});
+}
+
 void TellAndQuit(const QString& message) {
     Requestor::Activate(Main::EXIT, 0, Main::instance, message, Tr("General/okay"));
 }
@@ -76,7 +86,7 @@ Task Main::Bootstrap() {
             if (TakeInBootstrap(reply.json)) FinishBootstrap();
             co_return;
         }
-        loadingText.SetText(Tr(trouble));
+        loadingText.SetText(Explain(trouble));
         co_await RealSeconds(RETRY_DELAY);
     }
 }
@@ -88,6 +98,8 @@ bool Main::TakeInBootstrap(const Json& reply) {
         TellAndQuit(Tr("Messages/version_obsolete"));
         return false;
     }
+    // What was removed belongs to the account: after a log-in into another one, only the service's word counts.
+    if (reply["userID"].Int() != userID) removed_instances.clear();
     ReadAccount(*this, reply);
     friends = reply["friends"].IdList();
     ReadServiceFacts(reply);

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr const char* CLIENT_ID_KEY = "clientID";
-constexpr const char* ACCOUNT_ID_KEY = "accountID";
 constexpr int CLIENT_ID_LENGTH = 30;
 
 QString NewClientID() {

@@ -33,6 +33,9 @@ public:
     Network();
     ~Network() override;
 
+    // The preferences that name the device and its account to the service. Losing them loses the user.
+    static constexpr const char* CLIENT_ID_KEY = "clientID";
+    static constexpr const char* ACCOUNT_ID_KEY = "accountID";
     // Made on first use. Whoever knows it can act as this device's user.
     static QString GetClientID();
     static QString GetAccountID();

@@ -1,12 +1,12 @@
 #include "pages/custom_pictures.h"
 
 #include <QBuffer>
-#include <QImageIOHandler>
 #include <QImageReader>
 
 #include "engine/core/files.h"
 #include "engine/platform/image_picker.h"
 #include "net/image_cache.h"
+#include "ui/picture_reading.h"
 
 namespace {
 
@@ -67,16 +67,13 @@ PickedPicture ReadPicture(const QString& path, int largestSide) {
     QBuffer buffer(&file.bytes);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    // The reader scales the picture as stored, before it turns it.
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    const QSize stored = reader.size();
-    const QSize upright = turned ? stored.transposed() : stored;
-    if (stored.isValid()) {
-        const QSize wanted = UploadSize(upright, largestSide);
-        if (wanted != upright) reader.setScaledSize(turned ? wanted.transposed() : wanted);
+    const QSize upright = UprightSize(reader);
+    if (!upright.isValid()) {
+        const QImage image = reader.read();
+        return {image, image.size()};
     }
-    QImage image = reader.read();
-    return {image, stored.isValid() ? upright : image.size()};
+    const QSize wanted = UploadSize(upright, largestSide);
+    return {wanted == upright ? reader.read() : ReadScaled(reader, wanted), upright};
 }
 
 int QuarterTurnsUpright(int storedOrientation) {

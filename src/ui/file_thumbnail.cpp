@@ -3,17 +3,16 @@
 #include <QImageReader>
 
 #include "engine/core/background.h"
+#include "ui/picture_reading.h"
 
 namespace {
 
 QImage ReadSmall(const QString& path, int pixels) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && std::max(size.width(), size.height()) > pixels) {
-        reader.setScaledSize(size.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding));
-    }
-    return reader.read();
+    const QSize size = UprightSize(reader);
+    if (!size.isValid() || std::max(size.width(), size.height()) <= pixels) return reader.read();
+    return ReadScaled(reader, size.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding));
 }
 
 }  // namespace

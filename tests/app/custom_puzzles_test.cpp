@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QtEndian>
@@ -16,6 +17,7 @@
 #include "pages/custom_puzzles_page.h"
 #include "pages/library_entry.h"
 #include "support/server_process.h"
+#include "ui/file_thumbnail.h"
 
 using testing::ElementsAre;
 
@@ -42,6 +44,22 @@ QString Corners(const QImage& image) {
         return colour.green() > 128 ? 'G' : 'B';
     };
     return QString("%1%2%3%4").arg(initial(1, 1)).arg(initial(3, 1)).arg(initial(1, 3)).arg(initial(3, 3));
+}
+
+// A drawing in a palette of few colours, as a drawing program saves it: green, with a white line every ten pixels.
+QImage PaletteDrawing(QImage::Format format, QSize size) {
+    QImage drawing(size, format);
+    drawing.setColorTable({qRgb(40, 160, 60), qRgb(255, 255, 255)});
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) drawing.setPixel(x, y, x % 10 == 0 || y % 10 == 0 ? 1 : 0);
+    }
+    return drawing;
+}
+
+// Green outweighs red and blue on average, as it would not in grey or in black and white.
+bool LooksGreen(const QImage& image) {
+    const QColor mean = QColor(image.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixel(0, 0));
+    return mean.green() > mean.red() + 40 && mean.green() > mean.blue() + 40;
 }
 
 QByteArray Encoded(const QImage& image, const char* format) {
@@ -483,6 +501,33 @@ TEST_F(CustomPuzzlesOnScript, AFailedUploadKeepsThePictureAndTheTitleForAnotherT
     EXPECT_EQ(at("account_id"), -1);
     const QByteArray png = body.mid(body.indexOf("\x89PNG"));
     EXPECT_EQ(QImage::fromData(png).size(), QSize(400, 400));
+}
+
+TEST_F(CustomPuzzlesOnScript, APalettePictureKeepsItsColoursInTheUploadAndInTheThumbnail) {
+    BootAndOpen({});
+    service.Answer(UPLOAD, {QByteArray::fromStdString(R"({"success":"true","puzzle":)" + Own(8, 5).Text() + "}")});
+    for (const QImage::Format format : {QImage::Format_Mono, QImage::Format_Indexed8}) {
+        const QString path =
+            Save(QString("drawing%1.png").arg(format), Encoded(PaletteDrawing(format, {2400, 1600}), "PNG"));
+        ASSERT_EQ(QImageReader(path).imageFormat(), format);
+
+        Pick(path);
+        EXPECT_TRUE(LooksGreen(Preview())) << format;
+        app.Type("title", "Drawing");
+        app.Click("submit");
+        app.WaitUntil([&] { return !app.Shows("submitPanel"); }, "the upload");
+        const QByteArray body = service.RequestsFor(UPLOAD).back().body;
+        const QImage uploaded = QImage::fromData(body.mid(body.indexOf("\x89PNG")));
+        EXPECT_EQ(uploaded.size(), QSize(2000, 1333)) << format;
+        EXPECT_TRUE(LooksGreen(uploaded)) << format;
+
+        FileThumbnail thumbnail;
+        thumbnail.SetPixels(96);
+        thumbnail.SetPath(path);
+        app.WaitUntil([&] { return thumbnail.HasImage(); }, "the thumbnail");
+        EXPECT_EQ(thumbnail.Image().size(), QSize(144, 96)) << format;
+        EXPECT_TRUE(LooksGreen(thumbnail.Image())) << format;
+    }
 }
 
 TEST_F(CustomPuzzlesOnScript, ADeletionThatTheServiceRefusesIsExplained) {

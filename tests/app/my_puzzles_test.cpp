@@ -9,13 +9,15 @@ namespace {
 
 class MyPuzzles : public ScriptedApp {
 protected:
-    void BootWith(const JsonArray& instances, const char* removed = "") {
-        Boot({{"all_puzzles", JsonArray().Add(ScriptedService::Puzzle(1))},
-              {"custom_puzzles", JsonArray().Add(ScriptedService::Puzzle(2, {{"custom_creator_id", 99}}))},
-              {"username_map", JsonArray().Add(JsonObject{{"id", ScriptedService::USER_ID}, {"username", "Ada"}})},
-              {"removed_instances", removed},
-              {"instances", instances}});
+    static JsonObject Reply(const JsonArray& instances, const char* removed = "") {
+        return {{"all_puzzles", JsonArray().Add(ScriptedService::Puzzle(1))},
+                {"custom_puzzles", JsonArray().Add(ScriptedService::Puzzle(2, {{"custom_creator_id", 99}}))},
+                {"username_map", JsonArray().Add(JsonObject{{"id", ScriptedService::USER_ID}, {"username", "Ada"}})},
+                {"removed_instances", removed},
+                {"instances", instances}};
     }
+
+    void BootWith(const JsonArray& instances, const char* removed = "") { Boot(Reply(instances, removed)); }
 
     // The higher its id, the more recently an instance was played.
     static JsonArray InProgress(int count) {
@@ -114,4 +116,29 @@ TEST_F(MyPuzzles, RemovesARowOnlyOnceTheServiceAgrees) {
     app.WaitFor("myPuzzlesPage/empty");
     Main::instance->PopulateUI();
     EXPECT_FALSE(app.Shows("instanceRow"));
+}
+
+TEST_F(MyPuzzles, KeepTheAccountsRemovalsUntilALogInIntoAnotherAccount) {
+    BootWith(InProgress(2), "2");
+    EXPECT_THAT(Ids("inProgress"), ElementsAre(1));
+
+    // The same account, told of no removal this time, keeps what it removed.
+    service.AnswerBootstrap(Reply(InProgress(2)));
+    const double before = Main::instance->prevConnectTime;
+    Main::instance->Connect();
+    app.WaitUntil([&] { return Main::instance->prevConnectTime > before; }, "the second bootstrap");
+    EXPECT_THAT(Ids("inProgress"), ElementsAre(1));
+
+    service.Answer("script/log_in.php", {R"({"success":"true","account_id":"other"})"});
+    service.AnswerBootstrap(Reply(InProgress(2)).Add("userID", ScriptedService::USER_ID + 1));
+    app.OpenFromMenu("Settings");
+    app.Click("logIn");
+    EXPECT_EQ(app.AnswerDialog(), Tr("Messages/login_access_warning"));
+    app.WaitForPage(Main::Page::LogIn);
+    app.Type("username", "Bo");
+    app.Type("password", "a secret");
+    app.Click("submit");
+    app.WaitUntil([&] { return Main::instance->userID == ScriptedService::USER_ID + 1; }, "the other account");
+    app.WaitForPage(Main::Page::MyPuzzles);
+    EXPECT_THAT(Ids("inProgress"), ElementsAre(2, 1));
 }

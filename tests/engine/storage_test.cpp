@@ -15,6 +15,7 @@
 #include "engine/core/localization.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
+#include "support/captured_log.h"
 #include "support/printers.h"
 #include "wire/json.h"
 
@@ -34,6 +35,68 @@ TEST(Preferences, SurviveARestartAndADamagedFileGivesDefaults) {
     ASSERT_TRUE(WriteFile(path, ReadFile(path).bytes.chopped(4)));
     Preferences::Load(path);
     EXPECT_EQ(Preferences::GetInt("version_a/1.jpg", -1), -1);
+}
+
+TEST(Preferences, KeepTheKeptKeysThroughAnyDamageToTheFileAndSayWhatWasDamaged) {
+    const QTemporaryDir directory;
+    const QString path = directory.filePath("preferences.json");
+    const QString copy = Preferences::KeptPath(path);
+    const QStringList kept = {"clientID", "accountID"};
+    QByteArray noise(600, '\0');
+    for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
+
+    const struct {
+        const char* what;
+        std::optional<QByteArray> content;  // None for a deleted file.
+        const char* logged;
+        int language;
+    } damages[] = {
+        {"cut off", R"({"accountID": "abc", "clientID": "12)", "does not hold preferences", -1},
+        {"random bytes", noise, "does not hold preferences", -1},
+        {"empty", "", "is empty", -1},
+        {"another type", R"(["abc", "123"])", "does not hold preferences", -1},
+        {"a kept value that is not text", R"({"clientID": 12, "language": "3"})", "had lost clientID, accountID", 3},
+        {"deleted", std::nullopt, "is missing", -1},
+    };
+    for (const auto& [what, content, logged, language] : damages) {
+        SCOPED_TRACE(what);
+        QFile::remove(path);
+        QFile::remove(copy);
+        Preferences::Load(path, kept);
+        Preferences::SetString("clientID", "123");
+        Preferences::SetString("accountID", "abc");
+        Preferences::SetInt("language", 3);
+        Preferences::Save();
+        if (content) {
+            ASSERT_TRUE(WriteFile(path, *content));
+        } else {
+            ASSERT_TRUE(QFile::remove(path));
+        }
+
+        const CapturedLog log;
+        Preferences::Load(path, kept);
+        EXPECT_TRUE(log.Contains(QString("The preferences file preferences.json ") + logged)) << log.lines.join('\n');
+        EXPECT_EQ(Preferences::GetString("clientID"), "123");
+        EXPECT_EQ(Preferences::GetString("accountID"), "abc");
+        EXPECT_EQ(Preferences::GetInt("language", -1), language);
+
+        // The next save mends the file, and the copy is then no longer needed.
+        Preferences::Save();
+        ASSERT_TRUE(QFile::remove(copy));
+        Preferences::Load(path, kept);
+        EXPECT_EQ(Preferences::GetString("clientID"), "123");
+        EXPECT_TRUE(QFile::exists(copy));
+    }
+
+    // A damaged copy is written again from the file.
+    ASSERT_TRUE(WriteFile(copy, noise));
+    const CapturedLog log;
+    Preferences::Load(path, kept);
+    EXPECT_TRUE(log.Contains("The copy preferences.kept.json does not hold preferences"));
+    ASSERT_TRUE(QFile::remove(path));
+    Preferences::Load(path, kept);
+    EXPECT_EQ(Preferences::GetString("accountID"), "abc");
+    EXPECT_FALSE(QFile::permissions(copy) & (QFile::ReadGroup | QFile::ReadOther));
 }
 
 TEST(Log, MasksCredentials) {

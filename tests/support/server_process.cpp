@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QImage>
 #include <QRegularExpression>
 #include <QUrl>
@@ -55,8 +56,8 @@ QByteArray TestPicture(QSize size, int variant) {
 }
 
 ServerProcess::ServerProcess(const ServerSetup& setup)
-    : program(setup.program.isEmpty() ? INTERLOCK_SERVER_PROGRAM : setup.program), extraArguments(setup.arguments) {
-    WriteLibrary(setup.pictures);
+    : program(setup.program.isEmpty() ? ServerProgram() : setup.program), extraArguments(setup.arguments) {
+    WriteTestLibrary(directory.path(), setup.pictures);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardOutputFile(directory.filePath("output"));
     // A test that crashes must not leave its server behind.
@@ -71,12 +72,13 @@ ServerProcess::~ServerProcess() {
     Kill();
 }
 
-void ServerProcess::WriteLibrary(int pictures) const {
+QString WriteTestLibrary(const QString& directory, int pictures) {
+    const QDir folder(directory);
     JsonArray manifest;
     for (int n = 1; n <= pictures; ++n) {
         const bool odd = n % 2 == 1;
         const QString file = QString("%1.png").arg(n);
-        WriteBytes(directory.filePath(file), TestPicture(odd ? QSize(600, 400) : QSize(400, 600), n));
+        WriteBytes(folder.filePath(file), TestPicture(odd ? QSize(600, 400) : QSize(400, 600), n));
         manifest.Add(JsonObject{{"path", file},
                                 {"title", QString("Picture %1").arg(n)},
                                 {"artist", odd ? "Ada" : "Ben"},
@@ -84,8 +86,11 @@ void ServerProcess::WriteLibrary(int pictures) const {
                                 {"licence_url", "https://example.org/licence"},
                                 {"tags", JsonArray().Add(odd ? "nature" : "art")}});
     }
-    WriteBytes(directory.filePath("library.json"), QByteArray::fromStdString(manifest.Text()));
+    WriteBytes(folder.filePath("library.json"), QByteArray::fromStdString(manifest.Text()));
+    return folder.filePath("library.json");
 }
+
+QString ServerProgram() { return INTERLOCK_SERVER_PROGRAM; }
 
 void ServerProcess::Start() {
     process.start(program, QStringList{"--data-dir", DataDirectory(), "--library", directory.filePath("library.json"),

@@ -17,6 +17,10 @@ struct ServerSetup {
 
 // A colourful PNG file; no two variants are alike.
 QByteArray TestPicture(QSize size, int variant = 0);
+// The pictures and the manifest of the library above, written into the directory. Gives the manifest's path.
+QString WriteTestLibrary(const QString& directory, int pictures);
+// The server program built beside the tests.
+QString ServerProgram();
 
 class ServerProcess {
 public:
@@ -51,7 +55,6 @@ public:
     Outcome Run(const QStringList& arguments) const;
 
 private:
-    void WriteLibrary(int pictures) const;
     QStringList FilesIn(const QString& folder) const;
 
     QTemporaryDir directory;

@@ -1,0 +1,97 @@
+// The server that the app starts for itself, as a child of this test, on free loopback ports.
+#include <gmock/gmock.h>
+
+#include <QFile>
+#include <QTcpServer>
+#include <csignal>
+
+#include "app/bundled_server.h"
+#include "app/harness/other_app.h"
+#include "app/harness/playing.h"
+#include "engine/core/localization.h"
+#include "net/network.h"
+#include "support/server_process.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+QString FreeAddress() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return QString("http://127.0.0.1:%1/").arg(probe.serverPort());
+}
+
+class OwnServer : public testing::Test {
+protected:
+    QStringList Arguments() const {
+        return {"--data-dir", data.filePath("server"), "--library", WriteTestLibrary(data.path(), 1), "--game-port",
+                "0",          "--voice-port",          "0"};
+    }
+
+    static bool Logged(const QString& text) { return CustomLogHandler::logString.contains(text); }
+
+    QTemporaryDir data;
+    const QString url = FreeAddress();
+    BundledServer server{ServerProgram()};
+};
+
+void WaitForTheLink(AppHarness& app) {
+    app.Advance(Network::PAUSE_BEFORE_RETRY);
+    app.WaitUntil([] { return Network::instance->socketReady; }, "the link");
+}
+
+}  // namespace
+
+TEST_F(OwnServer, ComesBackOnItsDataAndPortsWhenKilledAndThePlayersPlayOnTogether) {
+    ASSERT_TRUE(server.EnsureRunning(url, Arguments()));
+    AppHarness app({.serviceUrl = url});
+    const QString code = StartFromLibrary(app);
+    OtherApp guest({.serviceUrl = url});
+    guest.Do([](AppHarness& app, QString code) { JoinByCode(app, code); }, code);
+    WaitForMembers(app, 2);
+
+    const qint64 killed = server.ProcessID();
+    ASSERT_EQ(kill(static_cast<pid_t>(killed), SIGKILL), 0);
+    app.WaitUntil([] { return Logged("The bundled server is listening again"); }, "the server");
+    EXPECT_TRUE(Logged("The bundled server has ended by itself (it was stopped by a signal), so it is started again"));
+    EXPECT_NE(server.ProcessID(), killed);
+    EXPECT_EQ(app.AnswerDialog(), Tr("Messages/connection_lost"));
+
+    // As after any lost link: the links come back to the same game port, and the puzzle to the same data.
+    WaitForTheLink(app);
+    ContinueFromMyPuzzles(app);
+    guest.Do(
+        [](AppHarness& app, QString code) {
+            app.AnswerDialog();
+            WaitForTheLink(app);
+            JoinByCode(app, code);
+        },
+        code);
+    WaitForMembers(app, 2);
+}
+
+TEST_F(OwnServer, SaysOnTheLoadingPageWhyItDoesNotStartAndIsTriedAgainLessAndLessOften) {
+    // Where the server would keep its data, a file stands in the way.
+    QFile blocking(data.filePath("server"));
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+    EXPECT_FALSE(server.EnsureRunning(url, Arguments()));
+    EXPECT_THAT(server.Problem().toStdString(), HasSubstr("Not a directory"));
+
+    AppHarness app({.serviceUrl = url});
+    const QString explained = Tr("Messages/own_server_does_not_start", {{"reason", server.Problem()}});
+    app.WaitUntil([&] { return app.Text("loadingText") == explained; }, "the reason");
+    app.Screenshot("own_server_does_not_start");
+    for (const int pause : {2, 4}) {
+        app.Advance(pause / 2.0);
+        app.WaitUntil([&] { return Logged(QString("Next try in %1 s").arg(pause)); }, "another try");
+    }
+
+    ASSERT_TRUE(QFile::remove(data.filePath("server")));
+    app.Advance(4);
+    app.WaitUntil([] { return Logged("The bundled server is listening again"); }, "the server");
+    app.Advance(Main::RETRY_DELAY);
+    app.WaitUntilOnline();
+    EXPECT_TRUE(server.Problem().isEmpty());
+}
