@@ -5,6 +5,8 @@
 // Each group of methods below is defined in the file named above it.
 #pragma once
 
+#include <functional>
+
 #include "board/board_camera.h"
 #include "board/board_hooks.h"
 #include "board/board_host.h"
@@ -133,6 +135,7 @@ public:
     void LandAllFlights();
 
     // saved_state.cpp
+    // As the board will be once what is in the air has landed.
     QString StateToJSON() const;
     // Meant for a board that has just been set up. On failure, what was read before the fault stays applied.
     bool JSONToState(const QString& json);
@@ -235,6 +238,8 @@ private:
     void CallOffFlight(Piece* piece);
 
     // saved_state.cpp
+    QString WriteState() const;
+    void FollowPlay(const JigsawPuzzle& original);
     bool LiesAtDefaultPlace(const Piece* piece) const;
     bool RestoreListedPieces(const Json& entries, PieceList& listed);
     void RestoreUnlistedPieces(const PieceList& listed, bool defaultPlaced);
