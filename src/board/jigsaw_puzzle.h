@@ -181,6 +181,7 @@ private:
 
     // holding.cpp
     void ActivatePiece(Piece* piece);
+    void DeactivatePiece(Piece* piece);
     void PanWhileDragging(glm::vec2 screenPoint);
     glm::vec3 DropVelocity() const;
 
