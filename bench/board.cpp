@@ -22,8 +22,8 @@ constexpr float FALL_HEIGHT = 0.5f;
 constexpr glm::vec2 DRAG_STEP{3, 2};  // Pixels a frame.
 
 // The order of the figures in the output.
-constexpr const char* FIGURES[] = {"settle", "drag_half", "sort_sections", "select_all",
-                                   "finish", "set_up",    "save",          "restore"};
+constexpr const char* FIGURES[] = {"settle", "drag_half", "sort_sections", "select_all", "finish",
+                                   "set_up", "save",      "save_flying",   "restore"};
 
 // Total CPU time and the number of frames or calls it covers.
 struct Tally {
@@ -132,13 +132,14 @@ void SelectAll(TestBoard& board, Tally& tally) {
 }
 
 // Gathers every loose piece around the marker, which flies them one after another; the request falls in the first
-// frame.
-void SortSections(TestBoard& board, Tally& tally) {
+// frame. A save then works out where they all land.
+void SortSections(TestBoard& board, Tally& tally, Tally& saveFlying) {
     board.DisplayMarker({0, 0, TABLE_LEVEL});
     Count(tally, [&] {
         board.SortSectionsToMarker(nullptr);
         RunFrame();
     });
+    Count(saveFlying, [&] { board.StateToJSON(); });
     for (int frame = 1; frame < SORTING_FRAMES && !board.IsAtRest(); ++frame) Count(tally, RunFrame);
     board.LandAllFlights();
     Settle(board);
@@ -160,7 +161,7 @@ void MeasurePlay(glm::ivec2 size, const QImage& picture, Tallies& tallies) {
     player.ZoomOutToSeeAll();
     DragHalf(board, player, tallies["drag_half"]);
     SelectAll(board, tallies["select_all"]);
-    SortSections(board, tallies["sort_sections"]);
+    SortSections(board, tallies["sort_sections"], tallies["save_flying"]);
 
     QString state;
     Count(tallies["save"], [&] { state = board.StateToJSON(); });

@@ -14,6 +14,8 @@ protected:
 
     // For each piece that is picked up; the main one is the one under the pointer.
     virtual void ActivatePieceHandler(Piece* /*piece*/, bool /*mainActivePiece*/) {}
+    // For each piece that is let go, with or without a drop, before the table's physics has it again.
+    virtual void DeactivatePieceHandler(Piece* /*piece*/, bool /*mainActivePiece*/) {}
     // Once for each drop by the local player, after all that it led to but ProgressHandler.
     virtual void DropActivePieceHandler(Piece* /*piece*/, glm::vec3 /*dropVelocity*/, bool /*isPiece*/,
                                         DropResult /*result*/) {}

@@ -53,6 +53,11 @@ int ConsistantRandom::Next(int minValue, int maxValue) {
     return static_cast<int>(static_cast<std::int64_t>(sample * static_cast<double>(range)) + minValue);
 }
 
+void ConsistantRandom::NextBytes(std::uint8_t* buffer, std::size_t size) {
+    if (!buffer) throw std::invalid_argument("buffer");
+    for (std::size_t i = 0; i < size; ++i) buffer[i] = static_cast<std::uint8_t>(InternalSample());
+}
+
 int ConsistantRandom::InternalSample() {
     inext = inext % STATE_SIZE + 1;
     inextp = inextp % STATE_SIZE + 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Knuth's subtractive generator. Its sequence depends on the seed alone, which saved games rely on.
@@ -21,6 +22,8 @@ public:
     int Next(int minValue, int maxValue);
     // In [0, 1).
     double NextDouble() { return Sample(); }
+    // Each byte takes the low eight bits of one draw, in order. Throws `std::invalid_argument` without a buffer.
+    void NextBytes(std::uint8_t* buffer, std::size_t size);
 
 private:
     static constexpr int STATE_SIZE = 55;

@@ -65,7 +65,7 @@ void JigsawPuzzle::Land(Piece* piece) {
 
     LetGo(piece);
     DropPiece(piece, plan.dropVelocity, plan.isPiece, plan.attemptToConnect, plan.creditUserID);
-    if (plan.afterDrop) plan.afterDrop();
+    if (plan.reported) FinishReplayedDrop(piece, *plan.reported, plan.creditUserID);
 }
 
 // Completes the group's flight at once, even one that has not begun, so that what comes next starts from the same

@@ -110,11 +110,30 @@ glm::vec3 JigsawPuzzle::DropVelocity() const {
     return ClampedLength(sum / static_cast<float>(velocities.size()), MAX_DROPPED_PIECE_VELOCITY);
 }
 
+// The selection in its order, or else the piece under the pointer and then the rest of its group; last, anything that
+// joined what was carried on the way.
 void JigsawPuzzle::DeactivateActivePiece() {
-    const PieceList carried = hold.carried.ToVector();
-    hold.carried = {};
+    PieceList released;
+    if (!selectedPieces.empty()) {
+        std::ranges::copy_if(selectedPieces, std::back_inserter(released),
+                             [this](Piece* piece) { return IsActive(piece); });
+    } else if (hold.activePiece) {
+        released.push_back(hold.activePiece);
+        for (Piece* member : hold.activePiece->Members()) {
+            if (member != hold.activePiece) released.push_back(member);
+        }
+    }
+    for (Piece* piece : hold.carried) {
+        if (std::ranges::find(released, piece) == released.end()) released.push_back(piece);
+    }
+    for (Piece* piece : released) DeactivatePiece(piece);
     hold.activePiece = nullptr;
-    LetGoFromTheBottomUp(carried);
+    LetGoFromTheBottomUp(released);
+}
+
+void JigsawPuzzle::DeactivatePiece(Piece* piece) {
+    DeactivatePieceHandler(piece, piece == hold.activePiece);
+    hold.carried.erase(piece);
 }
 
 void JigsawPuzzle::RotatePiece(Piece* piece, float degrees, bool withGroup) {

@@ -5,6 +5,8 @@
 // Each group of methods below is defined in the file named above it.
 #pragma once
 
+#include <functional>
+
 #include "board/board_camera.h"
 #include "board/board_hooks.h"
 #include "board/board_host.h"
@@ -133,7 +135,13 @@ public:
     void LandAllFlights();
 
     // saved_state.cpp
-    QString StateToJSON() const;
+    // The board as it will be once what is in the air has landed.
+    struct Landed {
+        QString state;
+        int piecesPlaced = 0;
+    };
+    Landed LandedState() const;
+    QString StateToJSON() const { return LandedState().state; }
     // Meant for a board that has just been set up. On failure, what was read before the fault stays applied.
     bool JSONToState(const QString& json);
 
@@ -178,6 +186,7 @@ private:
 
     // holding.cpp
     void ActivatePiece(Piece* piece);
+    void DeactivatePiece(Piece* piece);
     void PanWhileDragging(glm::vec2 screenPoint);
     glm::vec3 DropVelocity() const;
 
@@ -235,6 +244,8 @@ private:
     void CallOffFlight(Piece* piece);
 
     // saved_state.cpp
+    QString WriteState() const;
+    void FollowPlay(const JigsawPuzzle& original);
     bool LiesAtDefaultPlace(const Piece* piece) const;
     bool RestoreListedPieces(const Json& entries, PieceList& listed);
     void RestoreUnlistedPieces(const PieceList& listed, bool defaultPlaced);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <optional>
 #include <span>
 
 #include "board/constants.h"
@@ -38,7 +38,8 @@ struct Flight {
     bool isPiece = true;
     bool attemptToConnect = false;
     int creditUserID = NO_USER;
-    std::function<void()> afterDrop;
+    // For another player's drop: what it came to on the sender's device, which the landing makes up for.
+    std::optional<DropResult> reported;
 };
 
 struct RunningFlight {

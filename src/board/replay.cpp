@@ -68,9 +68,7 @@ void JigsawPuzzle::DuplicateMove(Piece* piece, glm::vec3 position, float angle, 
                       .isPiece = isPiece,
                       .attemptToConnect = result.connected,
                       .creditUserID = creditUserID,
-                      .afterDrop = [=, this] {
-                          if (isPiece) FinishReplayedDrop(piece, result, creditUserID);
-                      }});
+                      .reported = isPiece ? std::optional(result) : std::nullopt});
 }
 
 // Makes up for whatever the drop did on the sender's device and did not do here.

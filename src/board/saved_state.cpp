@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "board/jigsaw_puzzle.h"
 #include "engine/core/log.h"
@@ -50,6 +51,20 @@ bool Refuse(const std::string& fault) {
     return false;
 }
 
+// For a board that nobody sees or plays on.
+struct NoHost : BoardHost {
+    bool IsPuzzlePageShown() const override { return false; }
+    int LocalUserID() const override { return NO_USER; }
+    int MemberCount() const override { return 1; }
+    float UIScale() const override { return 1; }
+    bool IsSelectModeOn() const override { return false; }
+    void SetSelectMode(bool) override {}
+    void ShowSelectionBox(Screen::Area) override {}
+    void HideSelectionBox() override {}
+    void ShowNameTag(Piece*, const QString&) override {}
+    void FadeNameTag(Piece*) override {}
+};
+
 JsonArray WriteOtherMembers(const Piece& first) {
     JsonArray names;
     for (const Piece* member : first.Members()) {
@@ -60,7 +75,42 @@ JsonArray WriteOtherMembers(const Piece& first) {
 
 }  // namespace
 
-QString JigsawPuzzle::StateToJSON() const {
+// What is in the air is written where it comes down, and as what its landing makes of it: placed, joined or thrown.
+// The landings are those that every device makes when the next move reaches it. They are worked out on a board of
+// their own, so that nothing here stops short on screen.
+JigsawPuzzle::Landed JigsawPuzzle::LandedState() const {
+    if (flyingPieces.empty()) return {WriteState(), PiecesPlaced()};
+    NoHost nobody;
+    JigsawPuzzle landed(nobody);
+    landed.FollowPlay(*this);
+    landed.LandAllFlights();
+    return {landed.WriteState(), landed.PiecesPlaced()};
+}
+
+// The same pieces where they lie, in the same groups and on the same flights; what a landing does not depend on, such
+// as who holds or has reserved what, is left out.
+void JigsawPuzzle::FollowPlay(const JigsawPuzzle& original) {
+    static_cast<BoardOptions&>(*this) = original;
+    static_cast<BoardSession&>(*this) = original;
+    SetPieces();
+    std::unordered_map<const Piece*, Piece*> counterparts{{&original.scene.boxObject, &scene.boxObject}};
+    for (size_t index = 0; index < pieces.size(); ++index) counterparts[original.pieces[index]] = pieces[index];
+
+    scene.boxObject.SetActive(original.scene.boxObject.IsActive());
+    for (const auto& [theirs, ours] : counterparts) {
+        if (original.IsPiecePlaced(theirs)) ours->SetParent(&scene.puzzleContainer);
+        ours->SetLocalPosition(theirs->LocalPosition());
+        ours->SetLocalRotation(theirs->LocalRotation());
+        ours->flight = theirs->flight;
+        if (theirs->group && theirs->group->front() == theirs) {
+            for (const Piece* member : theirs->Members()) ours->Absorb(*counterparts.at(member));
+        }
+    }
+    for (const Piece* piece : original.flyingPieces) flyingPieces.insert(counterparts.at(piece));
+    ResetPhysics();
+}
+
+QString JigsawPuzzle::WriteState() const {
     const bool defaultPlaced = 2 * PiecesPlaced() >= PieceCount();
     JsonObject state{{"width", size.x}, {"height", size.y}, {"scatterType", 0}, {"defaultPlaced", defaultPlaced}};
     if (scene.boxObject.IsActive()) state.Add("box", WritePose(scene.boxObject));

@@ -124,8 +124,8 @@ void Main::LeaveGame() {
 
 void Main::RequestSaveStateEventReceived(const Json& event) {
     if (!IsFromFellowPlayer(event)) return;
-    // The joiner was not there yet to hear of the moves that are still being shown here.
-    jigsaw->LandAllFlights();
+    // The joiner was not there yet to hear of the moves that are still being shown here; the state holds where they
+    // end.
     SavePuzzleState(true);
 }
 

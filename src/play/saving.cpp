@@ -44,12 +44,13 @@ QString Main::StateFilePath(int instanceID) const {
 
 void Main::SavePuzzleState(bool saveToServer) {
     if (!puzzleInstance) return;
+    const JigsawPuzzle::Landed landed = jigsaw->LandedState();
     puzzleInstance->num_moves_made = jigsaw->puzzleMoves;
-    puzzleInstance->num_pieces_placed = jigsaw->PiecesPlaced();
+    puzzleInstance->num_pieces_placed = landed.piecesPlaced;
     puzzleInstance->last_played_time = GetCurrentServerTime();
     puzzleInstance->time_elapsed = elapsed_time;
 
-    const StateFile file{GetCurrentServerTime(), jigsaw->StateToJSON()};
+    const StateFile file{GetCurrentServerTime(), landed.state};
     file.Write(StateFilePath(puzzleInstance->id));
     if (saveToServer) StartTask(SavePuzzleStateToServer(puzzleInstance, file.state));
 }

@@ -72,6 +72,8 @@ private:
     void OnStart() override;
     void PuzzleStartHandler() override { _solved = false; }
     void ActivatePieceHandler(Piece* piece, bool mainActivePiece) override;
+    // What becomes of a piece that is let go is told by the drop, if there is one.
+    void DeactivatePieceHandler(Piece* /*piece*/, bool /*mainActivePiece*/) override {}
     void DropActivePieceHandler(Piece* piece, glm::vec3 dropVelocity, bool isPiece, DropResult result) override;
     void PiecePlacedHandler(Piece* piece) override;
     // A workshop's host follows how far each room is.

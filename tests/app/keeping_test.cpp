@@ -8,7 +8,10 @@
 #include "app/harness/playing.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "net/handle_input_events.h"
+#include "support/raw_player.h"
 #include "support/server_process.h"
+#include "wire/messages.h"
 
 namespace {
 
@@ -24,6 +27,25 @@ constexpr auto USER_AND_PUZZLES = [](AppHarness& app) {
         instances.append(QString::number(instance->id));
     return QString("%1: %2").arg(Main::instance->userID).arg(instances.join(','));
 };
+
+// Where the loose pieces lie once the board has come to rest, by name; placed pieces are left out.
+QMap<QString, QPointF> LoosePieces(AppHarness& app) {
+    WaitUntilBoardRests(app);
+    QMap<QString, QPointF> loose;
+    for (const Piece* piece : Board().Pieces()) {
+        const glm::vec3 pivot = piece->PivotPosition();
+        if (Board().IsLoose(piece)) loose[piece->Name()] = {pivot.x, pivot.y};
+    }
+    return loose;
+}
+
+// Waits for the periodic save that the latest move has made due, and fails unless pieces are still in the air then.
+void ExpectSavedInFlight(AppHarness& app) {
+    for (int frame = 0; frame < 10 && Main::instance->prevLocalSaveNumMoves < Board().puzzleMoves; ++frame) app.Step();
+    if (Main::instance->prevLocalSaveNumMoves < Board().puzzleMoves) throw std::runtime_error("No save came");
+    if (std::ranges::none_of(Board().Pieces(), [](const Piece* piece) { return piece->flight.has_value(); }))
+        throw std::runtime_error("Nothing was in the air at the save");
+}
 
 }  // namespace
 
@@ -124,4 +146,83 @@ TEST(KeepingTheUser, ADamagedPreferenceFileLeavesTheDeviceItsUserAndTheirPuzzles
         const QString log = ReadFile(QFileInfo(file).dir().filePath("Player.log")).bytes;
         EXPECT_TRUE(log.contains("The preferences file preferences.json")) << what;
     }
+}
+
+// The periodic save comes while pieces are still in the air, and the app is killed after it with no save to follow:
+// once while a sort flies, and once while another member's move into a place does. What the flights came to is
+// there when the puzzle is continued.
+TEST(KeepingTheBoard, WhatIsInTheAirAtTheLastSaveBeforeACrashLandsInTheRestoredBoard) {
+    ServerProcess server;
+    const QTemporaryDir data;
+    const AppHarness::Options options{.serviceUrl = server.Url(), .dataDirectory = data.path()};
+    const auto expectRestored = [](OtherApp& continued, const QMap<QString, QPointF>& seen) {
+        const auto restored = continued.Do([](AppHarness& app) {
+            ContinueFromMyPuzzles(app);
+            return LoosePieces(app);
+        });
+        EXPECT_EQ(restored.keys(), seen.keys());
+        for (const QString& name : seen.keys()) {
+            EXPECT_LT(QLineF(seen[name], restored.value(name)).length(), 0.01) << name.toStdString();
+        }
+    };
+
+    OtherApp sorting(options);
+    const auto sorted = sorting.Do([](AppHarness& app) {
+        StartFromLibrary(app, {.piecesOption = 1, .open = true});
+        // Half a minute without a move makes the save due with the next one.
+        app.Advance(31);
+        HoldOnBareTable(app);
+        app.Click("sortPanel/edges");
+        ExpectSavedInFlight(app);
+        return LoosePieces(app);
+    });
+    sorting.Kill();
+    OtherApp moving(options);
+    expectRestored(moving, sorted);
+
+    const int instanceID = moving.Do([](AppHarness&) { return Main::instance->puzzleInstance->id; });
+    RawPlayer peer(server, "Grace");
+    ASSERT_EQ(Verdict(peer.Get("join_open_puzzle", {{"puzzle_instance_id", instanceID}})), "ok");
+    peer.Link();
+    peer.JoinGame(instanceID);
+    const QVariantList target = moving.Do([](AppHarness& app) {
+        WaitForMembers(app, 2);
+        app.Advance(31);
+        // A piece within the picture's frame, which the sort left where it was.
+        const Piece* piece = Board().PieceAt({2, 2});
+        return QVariantList{piece->Name(), piece->slot.x, piece->slot.y, piece->slot.z};
+    });
+    const JsonObject intoPlace{{"puzzle_instance_id", instanceID},
+                               {"object", target[0].toString()},
+                               {"x", target[1].toDouble()},
+                               {"y", target[2].toDouble()},
+                               {"z", target[3].toDouble()},
+                               {"rot", 0},
+                               {"drop_dx", 0},
+                               {"drop_dy", 0},
+                               {"drop_dz", 0},
+                               {"is_piece", 1},
+                               {"connected", 1},
+                               {"inPlace", 1},
+                               {"connUp", 0},
+                               {"connRight", 0},
+                               {"connDown", 0},
+                               {"connLeft", 0},
+                               {"move_selected", 0}};
+    // As it comes from the game link, in the middle of a frame of this app's own choosing.
+    const auto moved = moving.Do(
+        [](AppHarness& app, QString move) {
+            const int placedBefore = Board().PiecesPlaced();
+            HandleInputEvents::Dispatch(move.toUtf8());
+            ExpectSavedInFlight(app);
+            // My puzzles counts what the save holds, not what the screen shows.
+            EXPECT_EQ(Main::instance->puzzleInstance->num_pieces_placed, placedBefore + 1);
+            return LoosePieces(app);
+        },
+        QString::fromStdString(peer.Event(RelayedEvent::MOVE, intoPlace)));
+    ASSERT_FALSE(moved.contains(target[0].toString()));
+    moving.Kill();
+    peer.link.reset();
+    OtherApp last(options);
+    expectRestored(last, moved);
 }

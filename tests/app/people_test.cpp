@@ -72,18 +72,6 @@ void WaitForLine(AppHarness& app, const QString& line) {
 // A window point in the board's screen space, whose y grows upwards.
 glm::vec2 OnBoard(QPoint point) { return {point.x(), Screen::height - point.y()}; }
 
-// Opens the sorting panel.
-void HoldOnBareTable(AppHarness& app) {
-    SimulatedPlayer player = PlayerOf(app);
-    player.ZoomOutToSeeAll();
-    const glm::vec2 bare(Screen::width * 0.5f, Screen::height * 0.08f);
-    if (Board().GetPieceAtPosition(bare)) throw std::runtime_error("No bare table");
-    player.Press(bare);
-    player.Wait(60);
-    player.Release();
-    app.Settle();
-}
-
 }  // namespace
 
 TEST(People, AreInvitedByNameByFriendRowAndByMailAndEveryListFollows) {

@@ -34,6 +34,10 @@ protected:
     void ActivatePieceHandler(Piece* piece, bool mainActivePiece) override {
         if (twin && mainActivePiece) twin->ReservePiece(TwinOf(piece), "Ada", true);
     }
+    void DeactivatePieceHandler(Piece* piece, bool mainActivePiece) override {
+        events.push_back("released " + piece->Name() + (mainActivePiece ? " main" : "") +
+                         (IsActive(piece) ? "" : " out of hand"));
+    }
     void DropActivePieceHandler(Piece* piece, glm::vec3 velocity, bool isPiece, DropResult result) override {
         events.push_back("drop " + piece->Name());
         dropVelocity = velocity;

@@ -105,6 +105,48 @@ TEST_F(TwinBoards, EndAlikeAndRestoreAlikeOnALargeBoard) {
     ExpectRestoredAlike();
 }
 
+// A state written while pieces are in the air holds where they come down and what their landings make of them, and
+// leaves them flying: another player's drop into the place and one onto a neighbour, a group move, and a sort whose
+// later flights still wait.
+TEST_F(TwinBoards, AStateWrittenInFlightHoldsTheLandingsAndStopsNothing) {
+    Start({13, 8});
+    const glm::vec2 aside(-0.6f, 0.4f);
+    Lay({3, 5}, aside);
+    for (TestBoard* each : Boards()) {
+        Piece* placed = each->PieceAt({6, 4});
+        each->DuplicateMove(placed, placed->slot, 0, {}, true, {.connected = true, .inPlace = true}, 9);
+        const Piece* left = each->PieceAt({3, 5});
+        Piece* right = each->PieceAt({4, 5});
+        each->DuplicateMove(right, glm::vec3(aside, 0.1f) + right->slot - left->slot, 0, {}, true,
+                            {.connected = true, .connections{.left = true}}, 9);
+        each->MoveGroupByDelta({0.4f, -0.2f, 0}, {each->PieceAt({8, 3}), each->PieceAt({9, 6})});
+        each->DisplayMarker({-0.2f, -0.5f, TABLE_LEVEL});
+        each->SortEdgesToMarker(nullptr);
+    }
+    RunFrames(3);
+
+    std::vector<std::pair<glm::vec3, float>> shown;
+    for (const Piece* piece : board.Pieces()) shown.emplace_back(piece->Position(), piece->Turn());
+    const QString state = board.StateToJSON();
+    for (size_t index = 0; index < shown.size(); ++index) {
+        const Piece* piece = board.Pieces()[index];
+        ASSERT_EQ(shown[index], std::pair(piece->Position(), piece->Turn())) << piece->Name().toStdString();
+    }
+    const auto waits = [](const Piece* piece) { return piece->flight && !piece->IsAirborne(); };
+    ASSERT_TRUE(std::ranges::any_of(board.Pieces(), waits) && board.PieceAt({4, 5})->IsAirborne());
+    ASSERT_TRUE(board.IsLoose(board.PieceAt({6, 4})));
+
+    TestBoard restored;
+    restored.SetUp(board.size);
+    ASSERT_TRUE(restored.JSONToState(state));
+    ASSERT_TRUE(restored.Settle());
+    EXPECT_TRUE(restored.IsPiecePlaced(restored.PieceAt({6, 4})));
+    EXPECT_TRUE(restored.PieceAt({4, 5})->IsJoinedTo(restored.PieceAt({3, 5})));
+    ExpectAlike();
+    ExpectSameLayout(board, restored, Tolerance());
+    ExpectSameLayout(twin, restored, Tolerance());
+}
+
 // A group move of five groups reaches the two devices at different times, and the player takes hold of the last
 // group while it still waits on one of them. Either way, its flight must land first, and join the lone piece there.
 TEST_F(TwinBoards, AGroupMoveLandsBeforeAHoldWhicheverDeviceItReachesFirst) {

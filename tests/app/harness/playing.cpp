@@ -1,5 +1,7 @@
 #include "app/harness/playing.h"
 
+#include "engine/world/screen.h"
+
 namespace {
 
 void ChooseOption(AppHarness& app, const QString& dropdown, int index) {
@@ -69,4 +71,15 @@ void PlacePieces(AppHarness& app, int count) {
     for (int attempts = 10 * count; attempts > 0 && Board().PiecesPlaced() < wanted; --attempts) player.PlaceOne();
     if (Board().PiecesPlaced() < wanted) throw std::runtime_error("The pieces do not go into their places");
     WaitUntilBoardRests(app);
+}
+
+void HoldOnBareTable(AppHarness& app) {
+    SimulatedPlayer player = PlayerOf(app);
+    player.ZoomOutToSeeAll();
+    const glm::vec2 bare(Screen::width * 0.5f, Screen::height * 0.08f);
+    if (Board().GetPieceAtPosition(bare)) throw std::runtime_error("No bare table");
+    player.Press(bare);
+    player.Wait(60);
+    player.Release();
+    app.Settle();
 }

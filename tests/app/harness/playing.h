@@ -29,3 +29,5 @@ inline VDKJigsaw& Board() { return *Main::instance->jigsaw; }
 SimulatedPlayer PlayerOf(AppHarness& app);
 // Drags pieces to their places until that many more lie there.
 void PlacePieces(AppHarness& app, int count);
+// Presses and holds on the table above the mat, which opens the sort panel there.
+void HoldOnBareTable(AppHarness& app);
