@@ -91,7 +91,9 @@ void VDKJigsaw::ConnectedHandler(int totalConnected, int creditUserID) {
     const InstancePtr& instance = Main::instance->puzzleInstance;
     if (!instance || totalConnected <= instance->num_connections_made) return;
     const int rise = totalConnected - std::exchange(instance->num_connections_made, totalConnected);
-    if (creditUserID != NO_USER) instance->CreditConnections(creditUserID, rise);
+    if (creditUserID == NO_USER) return;
+    instance->CreditConnections(creditUserID, rise);
+    if (creditUserID == Main::instance->userID) Main::instance->CountConnections(rise);
 }
 
 void VDKJigsaw::PuzzleSolvedHandler(int, float time) {
