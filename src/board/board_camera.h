@@ -20,6 +20,10 @@ public:
     // The view may wander a little beyond `contents`.
     void SetLimitsAround(const Bounds& contents);
     const Bounds& Limits() const { return limits; }
+    // Zoomed out as far as it goes over the table's centre, the view holds all of `extent`, whatever the screen's
+    // shape.
+    void SetWidestExtent(const Bounds& extent) { widestExtent = extent; }
+    float MaxZoomDistance() const;
 
     // Points on the table; the origin where the view misses it.
     glm::vec3 GetWorldPoint(glm::vec2 screenPoint) const;
@@ -55,6 +59,7 @@ private:
     float startCameraZoomDistance = 0;
 
     Bounds limits;
+    Bounds widestExtent;
     bool viewOutOfBounds = false;
 
     glm::vec2 worldStartPoint{0};
