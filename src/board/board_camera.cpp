@@ -53,6 +53,27 @@ void BoardCamera::Reset(float fineness) {
 
 void BoardCamera::MatchScreen() { camera.screenSize = {std::max(1, Screen::width), std::max(1, Screen::height)}; }
 
+void BoardCamera::SetView(const View& view) {
+    cameraAngle = view.angle;
+    cameraZoomDistance = view.distance;
+    prevPanTime.reset();
+    PositionCamera(view.target);
+}
+
+// Straight down from height h, a length l at depth d covers l H / (2 d tan(fov / 2)) pixels of a screen H high, and
+// screen right is world -x.
+BoardCamera::View BoardCamera::Framing(const Bounds& contents, Screen::Area area) const {
+    const float perDepth = camera.screenSize.y / (2 * std::tan(glm::radians(camera.fieldOfView / 2)));
+    const glm::vec2 size = contents.Size();
+    const float depth = std::max(size.x / std::max(area.width, 1.0f), size.y / std::max(area.height, 1.0f)) * perDepth;
+    const float pixelsPerUnit = perDepth / depth;
+    const glm::vec2 offCentre =
+        (glm::vec2(area.x, area.y) + glm::vec2(area.width, area.height) / 2.0f - camera.screenSize / 2.0f) /
+        pixelsPerUnit;
+    const glm::vec2 middle = contents.Center();
+    return {{middle.x + offCentre.x, middle.y - offCentre.y, 0}, contents.max.z + depth, 0};
+}
+
 void BoardCamera::PositionCamera(glm::vec3 target) {
     camera.rotation = {cameraAngle, -180, 0};
     camera.position = target - camera.Forward() * cameraZoomDistance;

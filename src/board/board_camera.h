@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/world/camera.h"
+#include "engine/world/screen.h"
 
 // Steers the camera over the table: where it looks, how far it may zoom and tilt, and how it glides and drifts back.
 class BoardCamera {
@@ -10,6 +11,18 @@ public:
     // The first view of a board. `fineness` runs from 0 for the largest pieces to 1 for the smallest.
     void Reset(float fineness);
     void MatchScreen();
+
+    // Where the camera looks from: the point looked at on the table, the distance to it and the tilt.
+    struct View {
+        glm::vec3 target{0};
+        float distance = 0;
+        float angle = 0;
+    };
+    View CurrentView() const { return {LookedAtPoint(), cameraZoomDistance, cameraAngle}; }
+    void SetView(const View& view);
+    // The view straight down in which `contents` fills as much of `area`, in pixels from the screen's bottom left, as
+    // it can, in the area's middle.
+    View Framing(const Bounds& contents, Screen::Area area) const;
 
     void PositionCamera(glm::vec3 target);
     // These two take effect when the camera is next positioned.

@@ -42,6 +42,7 @@ Task Main::ShowFinishedPanelAfterDelay() {
     name_input.SetText(username);
     comment_input.SetText({});
     finishedPanelOpen = true;
+    jigsaw->FrameFinishedPicture();
 
     // Their boards should be complete by now. This completes any that has missed a move.
     if (!IsPlayingWithOthers()) co_return;

@@ -76,4 +76,31 @@ TEST_F(BoardView, AtItsWidestShowsEveryScatteredPieceAndTheBoxOnAnyScreen) {
     }
 }
 
+// The finished picture, wide or tall, lies in the part of the screen that the panels leave free, and fills it.
+TEST_F(BoardView, FramesWhatItIsGivenInAPartOfTheScreen) {
+    const glm::ivec2 screens[] = {{1280, 720}, {1920, 1080}, {540, 1170}};
+    const Bounds pictures[] = {{{-1.15f, -0.58f, 0.05f}, {1.15f, 0.58f, 0.09f}},
+                               {{-0.5f, -1.15f, 0.05f}, {0.7f, 1.15f, 0.09f}}};
+    for (const glm::ivec2 screen : screens) {
+        Screen::width = screen.x;
+        Screen::height = screen.y;
+        board.view.MatchScreen();
+        // Beneath a title at the top, above a panel that takes the lower part, and clear of buttons on the left.
+        const Screen::Area area{0.2f * screen.x, 0.35f * screen.y, 0.7f * screen.x, 0.5f * screen.y};
+        for (const Bounds& picture : pictures) {
+            SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y << ", " << picture.Size().x << " wide");
+            board.view.SetView(board.view.Framing(picture, area));
+            const auto seen = Seen(picture);
+            ASSERT_TRUE(seen);
+            const auto [low, high] = *seen;
+            EXPECT_GE(low.x, area.x - 0.5f);
+            EXPECT_GE(low.y, area.y - 0.5f);
+            EXPECT_LE(high.x, area.x + area.width + 0.5f);
+            EXPECT_LE(high.y, area.y + area.height + 0.5f);
+            const glm::vec2 filled = (high - low) / glm::vec2(area.width, area.height);
+            EXPECT_GT(std::max(filled.x, filled.y), 0.98f);
+        }
+    }
+}
+
 }  // namespace
