@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 // The user's account, and what the service told of itself with it. Times are the service's.
 struct Account {
@@ -28,6 +29,21 @@ struct Account {
     int num_puzzles_completed_monthly = 0;
     int num_pieces_connected = 0;
     int num_pieces_connected_monthly = 0;
+
+    // The service counts what its users play as it goes; these keep the account's copy in step with it between two
+    // readings of the account.
+    void CountConnections(int count) {
+        num_pieces_connected += count;
+        num_pieces_connected_monthly += count;
+    }
+    void CountCompletion(bool thisMonth) {
+        ++num_puzzles_completed;
+        if (thisMonth) ++num_puzzles_completed_monthly;
+    }
+    auto RankedCounters() const {
+        return std::array{num_pieces_connected_monthly, num_pieces_connected, num_puzzles_completed_monthly,
+                          num_puzzles_completed};
+    }
 
     QString contact_url;
     QString userVoiceID;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "board/constants.h"
 #include "engine/core/clock.h"
@@ -14,8 +15,9 @@ constexpr float INITIAL_CAMERA_ZOOM_DISTANCE_LANDSCAPE = 2.2f;
 constexpr float INITIAL_CAMERA_ZOOM_DISTANCE_PORTRAIT = 4.6f;
 constexpr float MIN_ZOOM_FOR_LARGEST_PIECES = 0.6f;
 constexpr float MIN_ZOOM_FOR_SMALLEST_PIECES = 0.18f;
-constexpr float MAX_CAMERA_ZOOM_DIST = 5;
-constexpr float ZOOM_FLOOR = 0.1f;  // The height at which zooming in comes to a halt.
+constexpr float MAX_CAMERA_ZOOM_DIST = 5;  // Enough for a landscape screen; an upright one may need more.
+constexpr float WIDEST_VIEW_FILL = 0.92f;  // Of the screen's width or height, so that nothing lies on its edge.
+constexpr float ZOOM_FLOOR = 0.1f;         // The height at which zooming in comes to a halt.
 constexpr float ZOOM_PER_NOTCH = 0.1f;
 constexpr float MIN_CAMERA_ANGLE = -35;
 constexpr float MAX_CAMERA_ANGLE = 0;
@@ -51,6 +53,27 @@ void BoardCamera::Reset(float fineness) {
 
 void BoardCamera::MatchScreen() { camera.screenSize = {std::max(1, Screen::width), std::max(1, Screen::height)}; }
 
+void BoardCamera::SetView(const View& view) {
+    cameraAngle = view.angle;
+    cameraZoomDistance = view.distance;
+    prevPanTime.reset();
+    PositionCamera(view.target);
+}
+
+// Straight down from height h, a length l at depth d covers l H / (2 d tan(fov / 2)) pixels of a screen H high, and
+// screen right is world -x.
+BoardCamera::View BoardCamera::Framing(const Bounds& contents, Screen::Area area) const {
+    const float perDepth = camera.screenSize.y / (2 * std::tan(glm::radians(camera.fieldOfView / 2)));
+    const glm::vec2 size = contents.Size();
+    const float depth = std::max(size.x / std::max(area.width, 1.0f), size.y / std::max(area.height, 1.0f)) * perDepth;
+    const float pixelsPerUnit = perDepth / depth;
+    const glm::vec2 offCentre =
+        (glm::vec2(area.x, area.y) + glm::vec2(area.width, area.height) / 2.0f - camera.screenSize / 2.0f) /
+        pixelsPerUnit;
+    const glm::vec2 middle = contents.Center();
+    return {{middle.x + offCentre.x, middle.y - offCentre.y, 0}, contents.max.z + depth, 0};
+}
+
 void BoardCamera::PositionCamera(glm::vec3 target) {
     camera.rotation = {cameraAngle, -180, 0};
     camera.position = target - camera.Forward() * cameraZoomDistance;
@@ -63,6 +86,16 @@ void BoardCamera::SetLimitsAround(const Bounds& contents) {
               glm::min(contents.max + VIEW_BOUNDS_MARGIN, MAX_BOUND_LIMIT)};
 }
 
+// Looking straight down from height h, the view reaches h tan(fov / 2) up and down from its middle, and that times
+// the screen's aspect to either side.
+float BoardCamera::MaxZoomDistance() const {
+    const float upAndDown = std::tan(glm::radians(camera.fieldOfView / 2)) * WIDEST_VIEW_FILL;
+    const float aspect = camera.screenSize.x / camera.screenSize.y;
+    const glm::vec2 reach = glm::max(glm::abs(glm::vec2(widestExtent.min)), glm::abs(glm::vec2(widestExtent.max)));
+    const float height = widestExtent.max.z + std::max(reach.x / (upAndDown * aspect), reach.y / upAndDown);
+    return std::max(MAX_CAMERA_ZOOM_DIST, height);
+}
+
 glm::vec3 BoardCamera::GetWorldPoint(glm::vec2 screenPoint) const {
     return PointOnTable(camera.ScreenPointToRay(screenPoint));
 }
@@ -73,7 +106,7 @@ void BoardCamera::Zoom(float amount, std::optional<glm::vec2> anchor, bool withi
     const float wanted = cameraZoomDistance - amount * (camera.position.z - ZOOM_FLOOR) * ZOOM_PER_NOTCH;
     // Even without limits, a fast wheel must not carry the camera through the table.
     const float distance =
-        withinLimits ? std::clamp(wanted, minCameraZoomDistance, MAX_CAMERA_ZOOM_DIST) : std::max(wanted, ZOOM_FLOOR);
+        withinLimits ? std::clamp(wanted, minCameraZoomDistance, MaxZoomDistance()) : std::max(wanted, ZOOM_FLOOR);
     glm::vec3 target = LookedAtPoint();
     if (anchor) target += (target - GetWorldPoint(*anchor)) * (distance / cameraZoomDistance - 1);
     cameraZoomDistance = distance;
@@ -87,7 +120,7 @@ void BoardCamera::Tilt(float degrees) {
 
 void BoardCamera::Pinch(float spread, float tilt) {
     const glm::vec3 target = LookedAtPoint();
-    cameraZoomDistance = std::clamp(startCameraZoomDistance / spread, minCameraZoomDistance, MAX_CAMERA_ZOOM_DIST);
+    cameraZoomDistance = std::clamp(startCameraZoomDistance / spread, minCameraZoomDistance, MaxZoomDistance());
     PositionCamera(target);
     Tilt(tilt);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/world/camera.h"
+#include "engine/world/screen.h"
 
 // Steers the camera over the table: where it looks, how far it may zoom and tilt, and how it glides and drifts back.
 class BoardCamera {
@@ -11,6 +12,18 @@ public:
     void Reset(float fineness);
     void MatchScreen();
 
+    // Where the camera looks from: the point looked at on the table, the distance to it and the tilt.
+    struct View {
+        glm::vec3 target{0};
+        float distance = 0;
+        float angle = 0;
+    };
+    View CurrentView() const { return {LookedAtPoint(), cameraZoomDistance, cameraAngle}; }
+    void SetView(const View& view);
+    // The view straight down in which `contents` fills as much of `area`, in pixels from the screen's bottom left, as
+    // it can, in the area's middle.
+    View Framing(const Bounds& contents, Screen::Area area) const;
+
     void PositionCamera(glm::vec3 target);
     // These two take effect when the camera is next positioned.
     void SetCameraAngle(float degrees) { cameraAngle = degrees; }
@@ -20,6 +33,10 @@ public:
     // The view may wander a little beyond `contents`.
     void SetLimitsAround(const Bounds& contents);
     const Bounds& Limits() const { return limits; }
+    // Zoomed out as far as it goes over the table's centre, the view holds all of `extent`, whatever the screen's
+    // shape.
+    void SetWidestExtent(const Bounds& extent) { widestExtent = extent; }
+    float MaxZoomDistance() const;
 
     // Points on the table; the origin where the view misses it.
     glm::vec3 GetWorldPoint(glm::vec2 screenPoint) const;
@@ -55,6 +72,7 @@ private:
     float startCameraZoomDistance = 0;
 
     Bounds limits;
+    Bounds widestExtent;
     bool viewOutOfBounds = false;
 
     glm::vec2 worldStartPoint{0};

@@ -169,6 +169,7 @@ private:
     glm::vec3 PieceScale() const;
     void InitPiece(Piece& piece, glm::ivec2 cell);
     void MoveToDefaultPlace(Piece* piece);
+    Bounds ScatteredExtent() const;
     void ResetPhysics();
 
     // piece_look.cpp

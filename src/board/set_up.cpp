@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "board/jigsaw_puzzle.h"
 #include "board/piece_names.h"
@@ -48,6 +49,7 @@ void JigsawPuzzle::InitializePuzzle(const QImage& newImage, glm::ivec2 newSize, 
     scene.FitToBoard(scale, fineness);
     scene.world.lighting.reliefHeight = PieceScale().z * PIECE_MESH_HEIGHT;
     view.Reset(fineness);
+    view.SetWidestExtent(ScatteredExtent());
     ResetPhysics();
     UpdateBounds();
 
@@ -135,6 +137,30 @@ void JigsawPuzzle::MoveToDefaultPlace(Piece* piece) {
     piece->SetPosition(spot.position);
     if (rotatePieces) piece->TurnAboutPivot(spot.turn);
     PositionConnectedPiecesRelativeToPiece(piece);
+}
+
+// Where the pieces and the box lie before anybody moves them.
+Bounds JigsawPuzzle::ScatteredExtent() const {
+    Bounds extent;
+    const auto include = [&](const Bounds& bounds) {
+        extent.Include(bounds.min);
+        extent.Include(bounds.max);
+    };
+    Piece probe;  // Without a parent, so that its space is the world's.
+    for (const Piece* piece : pieces) {
+        const ScatterSpot spot = DetermineScatterPosition(piece->cell - 1);
+        probe.pivot = piece->pivot;
+        probe.body.bounds = piece->body.bounds;
+        probe.SetLocalScale(piece->LocalScale());
+        probe.SetTurn(0);
+        probe.SetPosition(spot.position);
+        if (rotatePieces) probe.TurnAboutPivot(spot.turn);
+        include(probe.body.WorldBounds());
+    }
+    const Piece& box = scene.boxObject;
+    include(box.body.bounds.Transformed(
+        glm::scale(glm::translate(glm::mat4(1), scene.objectsContainer.Position() + BOX_START), box.LocalScale())));
+    return extent;
 }
 
 void JigsawPuzzle::ResetPhysics() {

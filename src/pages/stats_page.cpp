@@ -62,7 +62,7 @@ void StatsPage::Populate() {
         Tr("Stats Page/started_playing") + ": " + FormatDate(static_cast<int>(main->creation_time), *main),
     }));
 
-    if (Clock::Real() - prevUpdateRanksTime >= UPDATE_RANKS_INTERVAL) {
+    if (Clock::Real() - prevUpdateRanksTime >= UPDATE_RANKS_INTERVAL || main->RankedCounters() != countersAtFetch) {
         // An older fetch still waiting would add its rows after this one's.
         ranksFetch.Stop();
         ranksFetch = Main::instance->StartTask(UpdateRanks());
@@ -72,10 +72,12 @@ void StatsPage::Populate() {
 // It goes on when the page is left, so that the boards are ready when it is shown again.
 Task StatsPage::UpdateRanks() {
     for (const Board& board : Boards()) Main::ClearList(board.content);
+    const auto counters = Main::instance->RankedCounters();
     const ApiReply reply = co_await Api::GetFile("ranks.json");
     if (!reply.ParsedOrExplain()) co_return;
     resultJSON = reply.json;
     prevUpdateRanksTime = Clock::Real();
+    countersAtFetch = counters;
     for (const Board& board : Boards()) FillRanksList(resultJSON, board.key, board.content, board.showMore);
 }
 

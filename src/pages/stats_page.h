@@ -23,7 +23,8 @@ public:
 };
 
 // The user's own counters, and the service's four leaderboards from "ranks.json". The boards are fetched at the first
-// showing and then at most once in UPDATE_RANKS_INTERVAL, and keep their rows in between.
+// showing, then at most once in UPDATE_RANKS_INTERVAL unless the own counters have moved, and keep their rows in
+// between.
 class StatsPage : public Widget {
     Q_OBJECT
     QML_ELEMENT
@@ -87,4 +88,7 @@ private:
     void ShowMore(int board);
 
     TaskHandle ranksFetch;
+    // The own counters as the last fetch found them. Once play has moved them, the boards are due again, or they
+    // would disagree with the counters beside them.
+    std::array<int, 4> countersAtFetch{};
 };

@@ -17,6 +17,8 @@ constexpr double FINISHED_PANEL_DELAY = 3;
 
 void Main::PuzzleFinished() {
     if (!puzzleInstance) return;
+    // The service credits the finish to every player once, when the first of them reports it.
+    if (!puzzleInstance->IsCompleted()) CountCompletion(true);
     puzzleInstance->completion_time = GetCurrentServerTime();
     SavePuzzleState(true);
     myPuzzlesPage->RecordPuzzleFinished(puzzleInstance);
@@ -40,6 +42,7 @@ Task Main::ShowFinishedPanelAfterDelay() {
     name_input.SetText(username);
     comment_input.SetText({});
     finishedPanelOpen = true;
+    jigsaw->FrameFinishedPicture();
 
     // Their boards should be complete by now. This completes any that has missed a move.
     if (!IsPlayingWithOthers()) co_return;

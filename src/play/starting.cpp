@@ -1,4 +1,8 @@
 // The five ways to ask the service for an instance. Each files what it is given and hands over to the join handshake.
+#include <QDateTime>
+#include <QTimeZone>
+#include <algorithm>
+
 #include "app/main.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -18,9 +22,30 @@ bool JoinHasJustBegun(const Main& main) {
     return main.attemptToJoinStartTime != 0 && Clock::Real() - main.attemptToJoinStartTime < REPEAT_ATTEMPT_JOIN_DELAY;
 }
 
+bool SameMonth(int time, int otherTime) {
+    const QDate date = QDateTime::fromSecsSinceEpoch(time, QTimeZone::utc()).date();
+    const QDate otherDate = QDateTime::fromSecsSinceEpoch(otherTime, QTimeZone::utc()).date();
+    return date.year() == otherDate.year() && date.month() == otherDate.month();
+}
+
+// The service counts an instance among the user's played puzzles once the user is a player, and its finish for each
+// of its players.
+void CountAsTheServiceDoes(Main& main, const PuzzleInstanceInfo* known, const PuzzleInstanceInfo& instance) {
+    const auto plays = [&](const PuzzleInstanceInfo& record) {
+        return std::ranges::find(record.players, main.userID) != record.players.end();
+    };
+    const bool wasPlayer = known && plays(*known);
+    if (!wasPlayer && plays(instance)) ++main.num_puzzles_played;
+    if (wasPlayer && !known->IsCompleted() && instance.IsCompleted()) {
+        main.CountCompletion(SameMonth(instance.completion_time, main.GetCurrentServerTime()));
+    }
+}
+
 void FileInstance(Main& main, const PuzzleInstanceInfo& instance) {
     main.removed_instances.erase(instance.id);
-    if (const InstancePtr known = main.GetInstanceInfo(instance.id)) {
+    const InstancePtr known = main.GetInstanceInfo(instance.id);
+    CountAsTheServiceDoes(main, known.get(), instance);
+    if (known) {
         known->CopyFrom(instance);
         return main.myPuzzlesPage->UpdateInProgressEntry(known);
     }

@@ -17,6 +17,8 @@ constexpr float FINISHED_IMAGE_GROWTH = 1.15f;
 constexpr double SUCCESS_DELAY = 0.5;
 constexpr double FADE_IN_DURATION = 1;
 constexpr double GROW_DURATION = 2;
+constexpr double FRAMING_DURATION = 1.2;
+constexpr float FRAMING_MARGIN = 16;  // UI units between the picture and what lies around it.
 
 float SmootherStep(double t) { return static_cast<float>(t * t * t * (10 + t * (6 * t - 15))); }
 
@@ -35,6 +37,7 @@ void VDKJigsaw::OnStart() {
 void VDKJigsaw::InitializePuzzle(const QImage& picture, glm::ivec2 boardSize, int puzzleInstanceID) {
     puzzle_started = false;
     successDisplay.Stop();
+    finishedFraming.Stop();
     const glm::vec2 pixels(picture.width(), picture.height());
     const glm::vec3 boardScale(pixels / std::max(pixels.x, pixels.y), BOARD_THICKNESS);
     JigsawPuzzle::InitializePuzzle(picture, boardSize, boardScale, puzzleInstanceID);
@@ -46,6 +49,7 @@ void VDKJigsaw::EndPlay() {
     CloseSortRequest();
     CloseAdminPanel();
     successDisplay.Stop();
+    finishedFraming.Stop();
 }
 
 void VDKJigsaw::CleanUpPuzzle() {
@@ -91,7 +95,9 @@ void VDKJigsaw::ConnectedHandler(int totalConnected, int creditUserID) {
     const InstancePtr& instance = Main::instance->puzzleInstance;
     if (!instance || totalConnected <= instance->num_connections_made) return;
     const int rise = totalConnected - std::exchange(instance->num_connections_made, totalConnected);
-    if (creditUserID != NO_USER) instance->CreditConnections(creditUserID, rise);
+    if (creditUserID == NO_USER) return;
+    instance->CreditConnections(creditUserID, rise);
+    if (creditUserID == Main::instance->userID) Main::instance->CountConnections(rise);
 }
 
 void VDKJigsaw::PuzzleSolvedHandler(int, float time) {
@@ -134,5 +140,49 @@ Task VDKJigsaw::DisplaySuccess() {
         const float progress = SmootherStep((Clock::Game() - start) / GROW_DURATION);
         finished_image_object.SetLocalScale(glm::mix(startScale, endScale, progress));
         title_text->setOpacity(progress);
+    }
+}
+
+void VDKJigsaw::FrameFinishedPicture() { finishedFraming = StartTask(KeepFinishedPictureFramed()); }
+
+// The picture as it stands once it has grown.
+Bounds VDKJigsaw::FinishedPictureBounds() const {
+    const glm::vec2 half = glm::vec2(scale) * (PUZZLE_WORLD_SCALE / 2 * FINISHED_IMAGE_SCALE * FINISHED_IMAGE_GROWTH);
+    return {{-half, PLACED_LEVEL}, {half, finished_image_object.Position().z}};
+}
+
+// In pixels from the screen's bottom left: beneath the title and above the finished panel, as they lie now.
+Screen::Area VDKJigsaw::AreaLeftByPanels() const {
+    const QRectF title = title_text->mapRectToScene(title_text->boundingRect());
+    const QRectF panel = finishedPanel->mapRectToScene(finishedPanel->boundingRect());
+    const auto margin = static_cast<float>(FRAMING_MARGIN * Main::instance->UIScale());
+    const auto top = static_cast<float>(title.bottom()) + margin;
+    const auto bottom = static_cast<float>(panel.top()) - margin;
+    return {margin, static_cast<float>(Screen::height) - bottom, static_cast<float>(Screen::width) - 2 * margin,
+            bottom - top};
+}
+
+Task VDKJigsaw::KeepFinishedPictureFramed() {
+    // The panel rises as it fades in, so its place is known once it has.
+    while (finishedPanel->isVisible() && finishedPanel->opacity() < 1) co_await NextFrame();
+    const BoardCamera::View start = view.CurrentView();
+    BoardCamera::View end = view.Framing(FinishedPictureBounds(), AreaLeftByPanels());
+    for (const double begin = Clock::Game(); Clock::Game() < begin + FRAMING_DURATION; co_await NextFrame()) {
+        const float progress = SmootherStep((Clock::Game() - begin) / FRAMING_DURATION);
+        view.SetView({glm::mix(start.target, end.target, progress), std::lerp(start.distance, end.distance, progress),
+                      std::lerp(start.angle, end.angle, progress)});
+    }
+    view.SetView(end);
+
+    // Until the player moves the view or the panel goes.
+    for (glm::ivec2 screen(Screen::width, Screen::height); finishedPanel->isVisible(); co_await NextFrame()) {
+        const BoardCamera::View now = view.CurrentView();
+        if (glm::distance(now.target, end.target) > 1e-4f || now.distance != end.distance) co_return;
+        if (screen == glm::ivec2(Screen::width, Screen::height)) continue;
+        screen = {Screen::width, Screen::height};
+        co_await NextFrame();  // For the panels to take their new places.
+        view.MatchScreen();
+        end = view.Framing(FinishedPictureBounds(), AreaLeftByPanels());
+        view.SetView(end);
     }
 }

@@ -24,6 +24,10 @@ public:
     bool playAudio = true;
     Node finished_image_object{"finishedImage", &scene.puzzleWorld};
     void InitializePuzzle(const QImage& picture, glm::ivec2 boardSize, int puzzleInstanceID);
+    SCENE_WIDGET(Element, finishedPanel)
+    // Brings the finished picture into the part of the screen that its title and the finished panel leave free, and
+    // keeps it there while the window changes its size.
+    void FrameFinishedPicture();
     void DetermineIfSolved() { _solved = PiecesPlaced() == PieceCount(); }
     bool solved() const { return _solved; }
     float time() const { return _time; }
@@ -86,6 +90,9 @@ private:
     void SetupFinishedImage();
     void SetFinishedImageAlpha(float alpha);
     Task DisplaySuccess();
+    Bounds FinishedPictureBounds() const;
+    Screen::Area AreaLeftByPanels() const;
+    Task KeepFinishedPictureFramed();
 
     // sort_request.cpp
     void PiecesSelectedHandler() override;
@@ -104,5 +111,6 @@ private:
     float _time = 0;
     std::shared_ptr<Material> finishedImageMaterial = std::make_shared<Material>();
     TaskHandle successDisplay;
+    TaskHandle finishedFraming;
     std::map<const Clip*, std::int64_t> lastPlayedInFrame;
 };

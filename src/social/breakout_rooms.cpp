@@ -18,6 +18,15 @@ const std::optional<WorkshopInfo>& CurrentWorkshop() { return Main::instance->wo
 
 int RoomOfOwnUser() { return CurrentWorkshop() ? CurrentWorkshop()->RoomOf(Main::instance->userID) : -1; }
 
+// What a room is called wherever the host meets it: on its tile and among each member's choices.
+QString RoomName(int roomNumber) { return Tr("Workshop Page/room_name", {{"number", roomNumber}}); }
+
+// What the lobby tells a member, who may have a room or not, while the rooms are open or closed.
+const char* MemberHint(bool hasRoom, bool roomsOpen) {
+    if (roomsOpen) return hasRoom ? "Workshop Page/lobby_hint_room_open" : "Workshop Page/lobby_hint_rooms_open";
+    return hasRoom ? "Workshop Page/lobby_hint_room_given" : "Workshop Page/lobby_hint";
+}
+
 // Fits the thumbnail's shape to the picture's, and fetches it.
 void ShowThumbnail(const PuzzlePtr& puzzle, Picture* picture, QProperty<double>& aspectRatio) {
     if (!puzzle) return;
@@ -114,7 +123,7 @@ void BreakoutPuzzleEntry::UpdateInfo(const InstancePtr& instance, const PuzzlePt
         const UserInfo* member = Main::GetUserInfo(row->userID, main.workshop_member_info_list);
         if (member && !member->online) ++playing;
     }
-    titleText.SetText(QString("%1: %2").arg(index).arg(puzzle->title));
+    titleText.SetText(RoomName(index) + ": " + puzzle->title);
     textLine1.SetText(Tr("General/ratio_playing", {{"number", playing}, {"total", assigned}}));
     textLine2.SetText(Tr("General/num_pieces", {{"number", instance->NumPieces()}}));
     textLine3.SetText(
@@ -175,9 +184,9 @@ void WorkshopPage::AdminJoinBreakout(int instanceID) {
 }
 
 void WorkshopPage::CompileBreakoutPuzzleList() {
-    breakoutPuzzleList = {"None"};
+    breakoutPuzzleList = {Tr("Workshop Page/room_none")};
     const int rooms = CurrentWorkshop() ? static_cast<int>(CurrentWorkshop()->puzzles.size()) : 0;
-    for (int room = 1; room <= rooms; ++room) breakoutPuzzleList.append(QString("Breakout %1").arg(room));
+    for (int room = 1; room <= rooms; ++room) breakoutPuzzleList.append(RoomName(room));
     for (WorkshopMemberEntry* row : membersContent.Rows<WorkshopMemberEntry>()) row->UpdateBreakoutDropdown();
 }
 
@@ -301,7 +310,10 @@ Task WorkshopPage::AssignBreakoutPuzzles() {
 
 void WorkshopPage::UpdateEnterBreakoutButton() {
     const auto& workshop = CurrentWorkshop();
-    enterBreakoutButton.Show(workshop && RoomOfOwnUser() != WorkshopInfo::NO_ROOM && workshop->rooms_open);
+    const bool hasRoom = workshop && RoomOfOwnUser() != WorkshopInfo::NO_ROOM;
+    const bool roomsOpen = workshop && workshop->rooms_open;
+    enterBreakoutButton.Show(hasRoom && roomsOpen);
+    memberHint = MemberHint(hasRoom, roomsOpen);
 }
 
 void WorkshopPage::OnClick_EnterBreakout() {

@@ -86,7 +86,9 @@ public:
     void PuzzleProgressEventReceived(const Json& event);
     void ProgressHandler(float before, float after, int numPiecesPlaced);
 
-    QStringList breakoutPuzzleList;  // "None", then a choice for each room.
+    QStringList breakoutPuzzleList;  // No room, then a choice for each room.
+    // The term of what the lobby tells a member, which follows the rooms.
+    VIEW_STATE(QString, memberHint, "Workshop Page/lobby_hint")
 
 public slots:
     void OnClick_Back();

@@ -48,6 +48,38 @@ TEST_F(Playing, APuzzleIsStartedLeftResumedFinishedAndFoundUnderCompleted) {
     EXPECT_EQ(app.Texts("myPuzzlesPage/button1"), QStringList{"View"});
 }
 
+// The finished picture lies between its title and the finished panel, at each size of the window, however the view
+// was left.
+TEST_F(Playing, TheFinishedPictureIsFramedAboveTheFinishedPanelAtEverySize) {
+    StartFromLibrary(app);
+    PlayerOf(app).ZoomOutToSeeAll();
+    PlacePieces(app, Board().PiecesScattered());
+    const QSize sizes[] = {{1280, 720}, {1920, 1080}, {540, 1170}};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        app.Resize(size);
+        app.Advance(6);
+        app.Screenshot(QString("finished_%1x%2").arg(size.width()).arg(size.height()));
+
+        const Node& picture = Board().finished_image_object;
+        const Bounds bounds = picture.GetVisual().mesh->bounds.Transformed(picture.LocalToWorld());
+        const Camera& camera = Board().scene.world.camera;
+        // In the scene's coordinates, from the top left.
+        const glm::vec3 one = camera.WorldToScreenPoint(bounds.min);
+        const glm::vec3 other = camera.WorldToScreenPoint(bounds.max);
+        const QRectF seen =
+            QRectF(QPointF(one.x, size.height() - one.y), QPointF(other.x, size.height() - other.y)).normalized();
+        const auto area = [&](const char* path) {
+            const QQuickItem* item = app.Find(path);
+            return item->mapRectToScene(item->boundingRect());
+        };
+        const QRectF free(0, area("puzzleControls/title").bottom(), size.width(),
+                          area("finishedPanel").top() - area("puzzleControls/title").bottom());
+        EXPECT_TRUE(free.contains(seen)) << seen.top() << " to " << seen.bottom();
+        EXPECT_GT(std::max(seen.width() / free.width(), seen.height() / free.height()), 0.85);
+    }
+}
+
 TEST_F(Playing, TheBoxWearsThePictureTitleCountAndSizeUntilThePuzzleIsLeft) {
     StartFromLibrary(app, {.showBox = true});
     app.Settle();

@@ -48,6 +48,29 @@ protected:
     size_t Fetches() const { return service.RequestsFor(RANKS).size(); }
 };
 
+// The own counters, "label: value" a line, and the value of each board's own row, in the counters' order.
+QStringList OwnCounters(AppHarness& app) { return app.Text("statsPage/own/counters").split('\n').mid(0, 5); }
+
+QStringList OwnRanked(AppHarness& app) {
+    QStringList values;
+    for (const QString& board : BOARDS) {
+        for (const QString& row : RowsOf(app, board)) {
+            if (row.endsWith('*')) values << row.section(' ', -1).chopped(1);
+        }
+    }
+    return values;
+}
+
+// Finishes a new puzzle and leaves it; gives its number of connections.
+int FinishAPuzzle(AppHarness& app) {
+    StartFromLibrary(app);
+    const int connections = Main::instance->puzzleInstance->NumConnections();
+    PlacePieces(app, Board().PiecesScattered());
+    app.Advance(4);
+    LeavePuzzle(app);
+    return connections;
+}
+
 }  // namespace
 
 TEST(Statistics, ShowWhatWasPlayed) {
@@ -55,13 +78,10 @@ TEST(Statistics, ShowWhatWasPlayed) {
     const QTemporaryDir data;
     const AppHarness::Options options{.serviceUrl = server.Url(), .dataDirectory = data.path()};
     QString name;
+    QString shown;
     {
         AppHarness app(options);
-        StartFromLibrary(app);
-        const int connections = Main::instance->puzzleInstance->NumConnections();
-        PlacePieces(app, Board().PiecesScattered());
-        app.Advance(4);
-        LeavePuzzle(app);
+        const int connections = FinishAPuzzle(app);
         name = Main::instance->username;
 
         app.OpenFromMenu("Stats");
@@ -74,8 +94,26 @@ TEST(Statistics, ShowWhatWasPlayed) {
         app.Resize({540, 1170});
         app.Screenshot("stats_upright");
         EXPECT_THAT(RowsOf(app, "completedAllTime"), ElementsAre("1 " + name + " 1*"));
+        app.Resize({1280, 720});
+
+        // The counters follow play at once, and a finish soon after the last fetch brings the boards up to date.
+        const QString once = QString::number(connections);
+        EXPECT_THAT(
+            OwnCounters(app),
+            ElementsAre("Connections made this month: " + once, "Connections made all time: " + once,
+                        "Puzzles completed this month: 1", "Puzzles completed all time: 1", "Puzzles played: 1"));
+        const QString twice = QString::number(connections + FinishAPuzzle(app));
+        app.OpenFromMenu("Stats");
+        app.WaitUntil([&] { return RowsOf(app, "completedAllTime") == QStringList{"1 " + name + " 2*"}; },
+                      "the boards to count the second finish");
+        EXPECT_THAT(OwnRanked(app), ElementsAre(twice, twice, "2", "2"));
+        EXPECT_THAT(
+            OwnCounters(app),
+            ElementsAre("Connections made this month: " + twice, "Connections made all time: " + twice,
+                        "Puzzles completed this month: 2", "Puzzles completed all time: 2", "Puzzles played: 2"));
+        shown = app.Text("statsPage/own/counters");
     }
-    // The own counters are the service's as of the last start.
+    // The service's own counters, read at the next start, are those that the page showed.
     const QString counters = OtherApp(options).Do([](AppHarness& app) {
         app.WaitUntilOnline();
         app.OpenFromMenu("Stats");
@@ -83,8 +121,9 @@ TEST(Statistics, ShowWhatWasPlayed) {
     });
     const QString today = QDate::currentDate().toString("M/d/") + QString::number(QDate::currentDate().year() % 100);
     EXPECT_EQ(counters.section('\n', 0, 0), name);
-    EXPECT_THAT(counters.toStdString(), HasSubstr("Puzzles completed this month: 1\nPuzzles completed all time: 1\n"
-                                                  "Puzzles played: 1\nPlaying since: " +
+    EXPECT_EQ(counters.section('\n', 1), shown);
+    EXPECT_THAT(counters.toStdString(), HasSubstr("Puzzles completed this month: 2\nPuzzles completed all time: 2\n"
+                                                  "Puzzles played: 2\nPlaying since: " +
                                                   today.toStdString()));
 }
 

@@ -88,6 +88,31 @@ QStringList Shares() {
     return shares;
 }
 
+// The room that each member row has chosen, as its drop-down names it, and the names on the tiles of those rooms.
+std::pair<QStringList, QStringList> RoomNamesOfMembers() {
+    const WorkshopPage& page = *Main::instance->workshopPage;
+    const auto tiles = page.breakoutPuzzlesContent.Rows<BreakoutPuzzleEntry>();
+    QStringList chosen;
+    QStringList onTiles;
+    for (const WorkshopMemberEntry* row : page.membersContent.Rows<WorkshopMemberEntry>()) {
+        chosen << row->breakoutDropdown.Options().value(row->breakoutDropdown.Index());
+        const auto tile = std::ranges::find(tiles, row->GetBreakoutInstanceID(), &BreakoutPuzzleEntry::instanceID);
+        onTiles << (tile == tiles.end() ? "" : (*tile)->titleText.Text().section(':', 0, 0));
+    }
+    return {chosen, onTiles};
+}
+
+// Waits until each member's lobby says the text, and gives what the last one's said before.
+void AwaitHint(std::vector<std::unique_ptr<OtherApp>>& members, const QString& hint) {
+    for (auto& member : members) {
+        member->Do(
+            [](AppHarness& app, QString hint) {
+                app.WaitUntil([&] { return app.Text("workshopPage/lobbyHint") == hint; }, "the hint " + hint);
+            },
+            hint);
+    }
+}
+
 QStringList Expected(QStringList shares, const char* form) {
     for (QString& share : shares) share = QString(form).arg(share);
     return shares;
@@ -136,6 +161,7 @@ TEST(WorkshopRun, AHostRunsRoomsForThreeMembersWhoComeBackToFindEverythingAsItWa
         EXPECT_EQ(title, "Evening class");
     }
     host.WaitUntil([&] { return Rows(host, "workshopPage/member") == MEMBERS; }, "the members' rows");
+    AwaitHint(members, "This is the workshop's lobby. Chat and talk here until the host gives you a room.");
     host.Screenshot("workshop-host-wide");
     members[0]->Do([](AppHarness& app) { app.Screenshot("workshop-member-wide"); });
     // Upright, the host's panel lies beneath the lobby and is still reached.
@@ -170,8 +196,19 @@ TEST(WorkshopRun, AHostRunsRoomsForThreeMembersWhoComeBackToFindEverythingAsItWa
     for (const WorkshopMemberEntry* row : Main::instance->workshopPage->membersContent.Rows<WorkshopMemberEntry>()) {
         EXPECT_EQ(row->GetBreakoutInstanceID(), workshop->RoomOf(row->userID));
     }
+    // A room has one name, on its tile and among the choices of each member row.
+    const auto [chosen, onTiles] = RoomNamesOfMembers();
+    EXPECT_EQ(chosen, onTiles);
+    EXPECT_THAT(chosen, testing::Each(testing::AnyOf("Room 1", "Room 2")));
+    EXPECT_EQ(Main::instance->workshopPage->breakoutPuzzleList, QStringList({"No room", "Room 1", "Room 2"}));
+    AwaitHint(members, "The host has given you a room. Chat and talk here until the rooms open.");
+    host.Scroll("workshopPage/member#0", -3);
+    host.Screenshot("workshop-host-dealt");
 
     host.Click("workshopPage/openClose");
+    AwaitHint(members, "Your room is open: enter it when you are ready. Leaving it brings you back here.");
+    host.Screenshot("workshop-host-rooms-open");
+    members[0]->Do([](AppHarness& app) { app.Screenshot("workshop-member-room-open"); });
     for (auto& member : members) {
         member->Do([](AppHarness& app) {
             EnterRoom(app);
@@ -195,6 +232,7 @@ TEST(WorkshopRun, AHostRunsRoomsForThreeMembersWhoComeBackToFindEverythingAsItWa
             if (app.Shows("workshopPage/enterRoom")) throw std::runtime_error("The rooms are still offered");
         });
     }
+    AwaitHint(members, "The host has given you a room. Chat and talk here until the rooms open.");
     const QStringList nobodyPlaying = Expected(shares, "0 of %1 playing");
     host.WaitUntil([&] { return Playing() == nobodyPlaying; }, "the tiles to show that nobody plays");
 

@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Layouts
 
-// Kept low, so that the finished picture stays in view.
+// Kept low, and the finished picture is framed above them.
 Item {
     readonly property alias nameInput: name
     readonly property alias commentInput: comment
+    readonly property alias finishedPanel: finishedPanel
 
     component ReturnButton: Button {
         Layout.fillWidth: true
@@ -17,6 +18,8 @@ Item {
     anchors.fill: parent
 
     BoardPanel {
+        id: finishedPanel
+
         closable: false
         detail: main.finishedTime
         objectName: "finishedPanel"

@@ -24,6 +24,7 @@ Item {
 
         allowRotateToggle: developerPanel.allowRotateToggle
         allowSortToggle: developerPanel.allowSortToggle
+        finishedPanel: finished.finishedPanel
         longestSideInput: developerPanel.longestSideInput
         qualityDropdown: developerPanel.qualityDropdown
         showFramerateToggle: developerPanel.showFramerateToggle

@@ -89,7 +89,8 @@ WorkshopPage {
                 EmptyState {
                     anchors.centerIn: parent
                     glyph: "groups"
-                    text: admin.visible ? qsTrId("Workshop Page/lobby_hint_host") : qsTrId("Workshop Page/lobby_hint")
+                    objectName: "lobbyHint"
+                    text: admin.visible ? qsTrId("Workshop Page/lobby_hint_host") : qsTrId(page.memberHint)
                     width: Math.min(parent.width - 2 * Theme.gap, Theme.entryWidth)
                 }
                 // The lobby's picture lies here, above the hint and beneath the name tags.
