@@ -18,8 +18,9 @@ const std::optional<WorkshopInfo>& CurrentWorkshop() { return Main::instance->wo
 
 int RoomOfOwnUser() { return CurrentWorkshop() ? CurrentWorkshop()->RoomOf(Main::instance->userID) : -1; }
 
-// What a room is called wherever the host meets it: on its tile and among each member's choices.
-QString RoomName(int roomNumber) { return Tr("Workshop Page/room_name", {{"number", roomNumber}}); }
+// What a room is called wherever the host meets it, on its tile and among each member's choices: a fixed name, the
+// same in every language.
+QString RoomName(int roomNumber) { return QString("Breakout %1").arg(roomNumber); }
 
 // What the lobby tells a member, who may have a room or not, while the rooms are open or closed.
 const char* MemberHint(bool hasRoom, bool roomsOpen) {
@@ -184,7 +185,7 @@ void WorkshopPage::AdminJoinBreakout(int instanceID) {
 }
 
 void WorkshopPage::CompileBreakoutPuzzleList() {
-    breakoutPuzzleList = {Tr("Workshop Page/room_none")};
+    breakoutPuzzleList = {"None"};
     const int rooms = CurrentWorkshop() ? static_cast<int>(CurrentWorkshop()->puzzles.size()) : 0;
     for (int room = 1; room <= rooms; ++room) breakoutPuzzleList.append(RoomName(room));
     for (WorkshopMemberEntry* row : membersContent.Rows<WorkshopMemberEntry>()) row->UpdateBreakoutDropdown();

@@ -199,8 +199,8 @@ TEST(WorkshopRun, AHostRunsRoomsForThreeMembersWhoComeBackToFindEverythingAsItWa
     // A room has one name, on its tile and among the choices of each member row.
     const auto [chosen, onTiles] = RoomNamesOfMembers();
     EXPECT_EQ(chosen, onTiles);
-    EXPECT_THAT(chosen, testing::Each(testing::AnyOf("Room 1", "Room 2")));
-    EXPECT_EQ(Main::instance->workshopPage->breakoutPuzzleList, QStringList({"No room", "Room 1", "Room 2"}));
+    EXPECT_THAT(chosen, testing::Each(testing::AnyOf("Breakout 1", "Breakout 2")));
+    EXPECT_EQ(Main::instance->workshopPage->breakoutPuzzleList, QStringList({"None", "Breakout 1", "Breakout 2"}));
     AwaitHint(members, "The host has given you a room. Chat and talk here until the rooms open.");
     host.Scroll("workshopPage/member#0", -3);
     host.Screenshot("workshop-host-dealt");
