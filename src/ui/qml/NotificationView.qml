@@ -9,12 +9,14 @@ Notification {
 
     // The chat panel, whose lines stay readable.
     property Item chat
-    readonly property real topOfBoard: (main.topCutout ? Theme.cutoutHeight : 0) + Theme.spacing
-    readonly property real wanted: main.puzzleControlsShown ? topOfBoard + 2 * Theme.touchTarget + Theme.spacing
-                                                             : parent.height - Theme.gap - height
+    readonly property bool onBoard: main.puzzleControlsShown
+    readonly property real boardTop: (main.topCutout ? Theme.cutoutHeight : 0) + 2 * Theme.spacing + 2 * Theme.touchTarget
+    // Where the banner goes is decided for a banner of one line, since its height follows from the width it is given.
+    readonly property real oneLine: 2 * Theme.gap + Theme.iconSize
+    readonly property real wantedTop: onBoard ? boardTop : parent.height - Theme.gap - oneLine
     readonly property real fullWidth: Math.min(Theme.entryWidth, parent.width - 2 * Theme.spacing)
     readonly property bool chatShown: chat !== null && chat.visible
-    readonly property bool wouldCoverChat: chatShown && wanted < chat.y + chat.height && wanted + height > chat.y
+    readonly property bool wouldCoverChat: chatShown && wantedTop < chat.y + chat.height && wantedTop + oneLine > chat.y
                                            && (parent.width + fullWidth) / 2 > chat.x
     // Between the buttons along the left edge and the chat.
     readonly property real roomBesideChat: chatShown ? chat.x - Theme.spacing - (Theme.touchTarget + 2 * Theme.spacing) : 0
@@ -27,7 +29,7 @@ Notification {
     width: besideChat ? Math.min(fullWidth, roomBesideChat) : fullWidth
     x: besideChat ? Theme.touchTarget + 2 * Theme.spacing + (roomBesideChat - width) / 2 : (parent.width - width) / 2
     y: wouldCoverChat && !besideChat ? Math.min(chat.y + chat.height + Theme.spacing, parent.height - Theme.spacing - height)
-                                     : wanted
+                                     : onBoard ? boardTop : parent.height - Theme.gap - height
 
     GUITransition { id: transition }
     Pressable {
