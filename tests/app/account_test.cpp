@@ -170,3 +170,44 @@ TEST(Account, EachFormSaysWhenTheServiceWantsItToWait) {
     EXPECT_EQ(app.AnswerDialog(), refusal);
     EXPECT_EQ(server.Mails().size(), 5);
 }
+
+TEST(Account, AFieldsErrorShowsRightBeneathItWithoutMovingTheFieldsBelow) {
+    ServerProcess server;
+    const auto top = [](QQuickItem* item) { return item->mapToScene({0, 0}).y(); };
+    const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(item->boundingRect()); };
+    for (const QSize size : {QSize(1280, 720), QSize(540, 1170)}) {
+        SCOPED_TRACE(size.width());
+        AppHarness app({.serviceUrl = server.Url(), .size = size});
+        OpenSettings(app);
+        const struct {
+            const char* button;
+            Page page;
+            std::initializer_list<std::pair<const char*, QString>> typed;
+            const char *field, *next;
+            std::vector<const char*> below;
+        } forms[] = {{"logIn", Page::LogIn, {}, "username", "password", {"password", "forgotPassword", "submit"}},
+                     {"createPassword",
+                      Page::CreateAccount,
+                      {{"password", "short"}},
+                      "password",
+                      "confirmation",
+                      {"confirmation", "email", "submit"}}};
+        for (const auto& [button, page, typed, field, next, below] : forms) {
+            Open(app, button, page);
+            app.Settle();
+            std::vector<double> before;
+            for (const char* name : below) before.push_back(top(app.Find(name)));
+            Submit(app, typed);
+            app.Settle();
+            QQuickItem* error = app.Find(QString(field) + "Error");
+            std::vector<double> after;
+            for (const char* name : below) after.push_back(top(app.Find(name)));
+            EXPECT_EQ(after, before) << button;
+            EXPECT_GE(top(error), sceneRect(app.Find(field)).bottom()) << button;
+            // The next field, with its label.
+            EXPECT_FALSE(sceneRect(error).intersects(sceneRect(app.Find(next)->parentItem()))) << button;
+            app.Click(QString(page == Page::LogIn ? "logInPage" : "createAccountPage") + "/back");
+            app.WaitForPage(Page::Settings);
+        }
+    }
+}

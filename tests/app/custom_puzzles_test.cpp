@@ -6,11 +6,13 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QTest>
 #include <QtEndian>
 
 #include "app/harness/other_app.h"
 #include "app/harness/playing.h"
 #include "app/harness/scripted_app.h"
+#include "engine/core/localization.h"
 #include "engine/platform/image_picker.h"
 #include "engine/widgets/picture.h"
 #include "pages/custom_pictures.h"
@@ -166,6 +168,41 @@ protected:
     AppHarness app{{.serviceUrl = server.Url()}};
 };
 
+// The desktop's own dialog, started in the Pictures folder of a home of the test's own.
+class DesktopFileDialog : public CustomPuzzles {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.mkpath("Pictures/Holiday"));
+        SavePng("home/Pictures/Holiday/wide.png", {900, 600});
+        SavePng("home/Pictures/Holiday/tall.PNG", {600, 900});
+        Save("home/Pictures/Holiday/notes.txt", "Not a picture");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
+        ImagePicker::Current() = &desktop;
+        OpenPage();
+    }
+    void TearDown() override {
+        ImagePicker::Current() = &pickers.dialog;
+        qputenv("HOME", previousHome);
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+    }
+
+    void OpenDialog() {
+        app.Click("addPuzzle");
+        app.WaitFor("fileDialog/=Holiday");
+        EXPECT_EQ(app.Text("fileDialogFolder"), home.filePath("Pictures"));
+    }
+
+    void WaitForPicture(QSize size) {
+        app.WaitUntil([&] { return !app.Shows("progressOverlay") && Preview().size() == size; }, "the picture");
+    }
+
+    const QDir home{files.filePath("home")};
+    const QByteArray previousHome = qgetenv("HOME");
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    ImagePicker desktop;
+};
+
 class CustomPuzzlesOnScript : public Picking, public ScriptedApp {
 protected:
     static constexpr const char* UPLOAD = "script/upload_custom_puzzle.php";
@@ -317,42 +354,18 @@ TEST_F(CustomPuzzles, AJpegIsTurnedAsItsCameraStoredIt) {
     }
 }
 
-// The desktop's own dialog, started in the Pictures folder of a home of the test's own.
-TEST_F(CustomPuzzles, TheFileDialogGoesIntoAFolderAndHandsOnTheFileChosenAndNothingWhenCancelled) {
-    const QDir home(files.filePath("home"));
-    ASSERT_TRUE(home.mkpath("Pictures/Holiday"));
-    SavePng("home/Pictures/Holiday/wide.png", {900, 600});
-    SavePng("home/Pictures/Holiday/tall.PNG", {600, 900});
-    Save("home/Pictures/Holiday/notes.txt", "Not a picture");
-    const QByteArray previousHome = qgetenv("HOME");
-    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
-    ImagePicker desktop;
-    ImagePicker::Current() = &desktop;
-    const auto restore = qScopeGuard([&] {
-        ImagePicker::Current() = &pickers.dialog;
-        qputenv("HOME", previousHome);
-        qputenv("XDG_CONFIG_HOME", previousConfig);
-    });
-    OpenPage();
-
-    const auto openDialog = [&] {
-        app.Click("addPuzzle");
-        app.WaitFor("fileDialog/=Holiday");
-        EXPECT_EQ(app.Text("fileDialogFolder"), home.filePath("Pictures"));
-    };
-    openDialog();
+TEST_F(DesktopFileDialog, GoesIntoAFolderAndHandsOnTheFileChosenAndNothingWhenCancelled) {
+    OpenDialog();
     app.Screenshot("file_dialog_pictures");
     app.Click("fileDialogCancel");
     app.Settle();
-    openDialog();
+    OpenDialog();
     app.Press(Qt::Key_Escape);
     app.Settle();
     EXPECT_FALSE(app.Shows("fileDialog"));
     EXPECT_TRUE(app.Shows("addPanel") && !app.Shows("submitPanel"));
 
-    openDialog();
+    OpenDialog();
     app.Click("fileDialog/=Holiday");
     app.WaitFor("fileDialog/=wide.png");
     EXPECT_EQ(app.Texts("fileDialogEntry"), QStringList({"tall.PNG", "wide.png"}));
@@ -366,7 +379,7 @@ TEST_F(CustomPuzzles, TheFileDialogGoesIntoAFolderAndHandsOnTheFileChosenAndNoth
     // By touch up again, and Enter on what the keyboard reaches: the first row is current in each folder.
     app.Click("cancel");
     app.Settle();
-    openDialog();
+    OpenDialog();
     app.Tap("fileDialog/=Holiday");
     app.WaitFor("fileDialog/=tall.PNG");
     app.Tap("fileDialogUp");
@@ -375,7 +388,43 @@ TEST_F(CustomPuzzles, TheFileDialogGoesIntoAFolderAndHandsOnTheFileChosenAndNoth
     app.WaitFor("fileDialog/=tall.PNG");
     app.Press(Qt::Key_Down);
     app.Press(Qt::Key_Return);
-    app.WaitUntil([&] { return !app.Shows("progressOverlay") && Preview().size() == QSize(900, 600); }, "the other");
+    WaitForPicture({900, 600});
+}
+
+TEST_F(DesktopFileDialog, GoesToAFolderTypedOrPastedAndChoosesAFileSoAndSaysWhereThereIsNeither) {
+    OpenDialog();
+    app.Type("fileDialogFolder", home.filePath("Pictures/Nowhere"));
+    app.Press(Qt::Key_Return);
+    EXPECT_EQ(app.Text("fileDialogPathError"), Tr("File Dialog/no_such_path"));
+    app.Screenshot("file_dialog_no_such_path");
+    app.Type("fileDialogFolder", "Holiday/");
+    EXPECT_EQ(app.Text("fileDialogPathError"), "");
+    app.Press(Qt::Key_Return);
+    app.WaitFor("fileDialog/=wide.png");
+    EXPECT_EQ(app.Text("fileDialogFolder"), home.filePath("Pictures/Holiday"));
+
+    app.Type("fileDialogFolder", "~/Pictures");
+    app.Press(Qt::Key_Return);
+    app.WaitFor("fileDialog/=Holiday");
+    app.Type("fileDialogFolder", QUrl::fromLocalFile(home.filePath("Pictures/Holiday/wide.png")).toString());
+    app.Press(Qt::Key_Return);
+    WaitForPicture({900, 600});
+    EXPECT_FALSE(app.Shows("fileDialog"));
+}
+
+// The first click of a double click on a folder opens it, and its rows come under the pointer before the second.
+TEST_F(DesktopFileDialog, OpensNoRowThatMovedUnderThePointer) {
+    ASSERT_TRUE(home.mkpath("Pictures/Holiday/Beach"));
+    OpenDialog();
+    QWindow& window = app.GetWindow();
+    const QPoint onHoliday = app.PointOn("fileDialog/=Holiday");
+    QTest::mouseClick(&window, Qt::LeftButton, {}, onHoliday);
+    app.WaitFor("fileDialog/=Beach");
+    // The second click of a double click on the folder, where its first row now lies.
+    QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+    QTest::mouseClick(&window, Qt::LeftButton, {}, onHoliday);
+    app.Settle();
+    EXPECT_EQ(app.Text("fileDialogFolder"), home.filePath("Pictures/Holiday"));
 }
 
 TEST_F(CustomPuzzles, TheGallerysPicturesAreTurnedUprightUnlessMirrored) {

@@ -52,3 +52,26 @@ TEST(Settings, TakeEffectAtOnceAndSurviveARestart) {
     }),
               expected);
 }
+
+// The list opens with the chosen language in view, and where the window has room for every language, with all of them.
+TEST(Settings, TheLanguageListShowsTheLanguagesAboveTheChosenOne) {
+    ServerProcess server;
+    for (const QSize size : {QSize(1280, 720), QSize(540, 1170)}) {
+        AppHarness app({.serviceUrl = server.Url(), .size = size});
+        app.WaitUntilOnline();
+        app.OpenFromMenu("Settings");
+        app.Click("language");
+        app.Settle();
+        const QQuickItem* list = app.Find("options");
+        const QRectF view = list->mapRectToScene(list->boundingRect());
+        QStringList inView;
+        for (const QQuickItem* option : app.FindAll("options/option")) {
+            if (view.contains(option->mapRectToScene(option->boundingRect())))
+                inView << option->property("text").toString();
+        }
+        EXPECT_THAT(inView, testing::IsSupersetOf({"Deutsch", "English"})) << size.width();
+        if (size.width() == 540) EXPECT_EQ(inView.size(), 10);
+        app.Press(Qt::Key_Escape);
+        EXPECT_FALSE(app.Shows("options"));
+    }
+}

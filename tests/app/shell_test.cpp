@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -11,6 +11,8 @@
 #include "engine/core/preferences.h"
 #include "engine/platform/device.h"
 #include "support/captured_log.h"
+
+using testing::IsEmpty;
 
 TEST(UiScale, FitsOneTwoOrThreeEntriesAcross) {
     const struct {
@@ -61,6 +63,67 @@ TEST(Shell, TheMenuShowsTheAccountAndQuits) {
     EXPECT_FALSE(app.Shows("menuEmail"));
     app.Tap("menuExit");
     EXPECT_TRUE(Device::QuitRequested());
+}
+
+namespace {
+
+const char* const MENU_ENTRIES[] = {"menuHome",        "menuLibrary",   "menuMyPuzzles",     "menuJoin",
+                                    "menuOpenPuzzles", "menuWorkshops", "menuCustomPuzzles", "menuStats",
+                                    "menuMusic",       "menuSettings",  "menuHelp"};
+
+QRectF SceneRect(const QQuickItem* item) { return item->mapRectToScene(item->boundingRect()); }
+
+// The menu's entries that the list cuts at one of its ends.
+QStringList EntriesCut(AppHarness& app) {
+    const QRectF view = SceneRect(app.Find("menuEntries"));
+    QStringList cut;
+    for (const char* name : MENU_ENTRIES) {
+        const QRectF entry = SceneRect(app.Find(name));
+        if (view.intersects(entry) && !view.contains(entry)) cut << name;
+    }
+    return cut;
+}
+
+}  // namespace
+
+TEST(Shell, TheMenuShowsEveryEntryOnALaptopAndRestsOnWholeEntriesWhereItScrolls) {
+    for (const QSize size : {QSize(1280, 720), QSize(1366, 768)}) {
+        AppHarness app({.size = size});
+        Main::instance->username = "Ada";
+        Main::instance->SetUpMenu();
+        Main::instance->OpenMenu();
+        app.Settle();
+        const QRectF window(QPointF(), size);
+        const QRectF view = SceneRect(app.Find("menuEntries"));
+        EXPECT_TRUE(window.contains(view)) << size.width();
+        for (const char* name : {"menuExit", "menuUsername"}) EXPECT_TRUE(window.contains(SceneRect(app.Find(name))));
+        for (const char* name : MENU_ENTRIES) EXPECT_TRUE(view.contains(SceneRect(app.Find(name)))) << name;
+        if (size.width() == 1280) app.Screenshot("menu_laptop");
+    }
+
+    AppHarness app({.size = {1280, 400}});
+    Main::instance->SetUpMenu();
+    Main::instance->OpenMenu();
+    app.Settle();
+    QQuickItem* list = app.Find("menuEntries");
+    EXPECT_THAT(EntriesCut(app), IsEmpty());
+    app.Scroll("menuEntries", 1);
+    EXPECT_GT(list->property("contentY").toDouble(), 0);
+    EXPECT_THAT(EntriesCut(app), IsEmpty());
+    // A drag that stops between two entries.
+    const QPoint start = app.PointOn("menuEntries");
+    QTest::mousePress(&app.GetWindow(), Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 5; ++step) {
+        QTest::mouseMove(&app.GetWindow(), start - QPoint(0, 13 * step));
+        app.Step();
+    }
+    QTest::mouseRelease(&app.GetWindow(), Qt::LeftButton, {}, start - QPoint(0, 65));
+    app.Settle();
+    app.Screenshot("menu_short_window");
+    EXPECT_THAT(EntriesCut(app), IsEmpty());
+    app.Scroll("menuEntries", 10);
+    EXPECT_THAT(EntriesCut(app), IsEmpty());
+    EXPECT_TRUE(SceneRect(list).contains(SceneRect(app.Find("menuHelp"))));
 }
 
 TEST(Shell, TheLogInMemoryDropsItsOldestFifth) {

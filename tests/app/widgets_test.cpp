@@ -3,11 +3,14 @@
 #include <QTest>
 
 #include "app/harness/other_app.h"
+#include "app/harness/playing.h"
+#include "support/server_process.h"
 #include "ui/click_responder.h"
 #include "ui/notification.h"
 #include "ui/progress_overlay.h"
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 namespace {
 
@@ -19,6 +22,20 @@ struct Answers : RequestorListener {
 
     std::vector<std::array<int, 3>> given;
 };
+
+QRectF SceneRect(const QQuickItem* item) { return item->mapRectToScene(item->boundingRect()); }
+
+// The texts shown within an item that a rectangle lies over.
+QStringList TextsUnder(const QRectF& area, const QQuickItem* item) {
+    QStringList covered;
+    for (const QQuickItem* child : item->childItems()) {
+        if (!child->isVisible() || child->opacity() == 0) continue;
+        const QString text = child->property("text").toString();
+        if (child->inherits("QQuickText") && !text.isEmpty() && SceneRect(child).intersects(area)) covered << text;
+        covered << TextsUnder(area, child);
+    }
+    return covered;
+}
 
 struct Clicks : ClickResponderListener {
     void ClickHandler(const PointerEvent&) override { seen += "click;"; }
@@ -72,6 +89,29 @@ TEST(Banner, StaysFiveSecondsAfterItsNewestText) {
     EXPECT_NEAR(Notification::instance->opacity(), 0.5, 0.03);
     app.Advance(0.8);
     EXPECT_FALSE(app.Shows("banner"));
+}
+
+TEST(Banner, LeavesThePagesHeadingsAndTheOpenChatInView) {
+    ServerProcess server;
+    for (const QSize size : {QSize(1280, 720), QSize(540, 1170)}) {
+        SCOPED_TRACE(size.width());
+        AppHarness app({.serviceUrl = server.Url(), .size = size});
+        app.WaitUntilOnline();
+        app.OpenFromMenu("Join");
+        Notification::instance->ShowNotificaton("Ada has invited you to a puzzle", Main::Page::Join);
+        app.Advance(1);
+        EXPECT_THAT(TextsUnder(SceneRect(app.Find("banner")), app.Find("joinPage")), IsEmpty()) << size.width();
+        app.Advance(Notification::NOTIFICATION_DURATION + 2);
+        app.Click("joinPage/back");
+
+        StartFromLibrary(app);
+        Main::instance->OnClick_Chat();
+        app.Settle();
+        Notification::instance->ShowNotificaton("Grace sorted the pieces");
+        app.Advance(1);
+        app.Screenshot(QString("banner_beside_chat_%1").arg(size.width()));
+        EXPECT_FALSE(SceneRect(app.Find("banner")).intersects(SceneRect(app.Find("chatPanel")))) << size.width();
+    }
 }
 
 TEST(ProgressOverlay, BlocksThePagesWhileItIsHeld) {

@@ -6,6 +6,7 @@ Button {
     id: entry
 
     Layout.fillWidth: true
+    Layout.preferredHeight: Theme.touchTarget
     flat: true
 
     contentItem: RowLayout {

@@ -153,7 +153,11 @@ Main {
 
         // Dialogs
 
-        NotificationView { id: notification }
+        NotificationView {
+            id: notification
+
+            chat: chatPanel
+        }
         // Opened by a tap on a name tag, which a banner may lie over.
         CtxtMenuView {}
         FeedbackRequestView {}

@@ -48,7 +48,7 @@ SideMenu {
                 anchors.bottom: parent.bottom
                 height: Theme.topBarHeight
                 spacing: 12
-                width: parent.width - 2 * x
+                width: parent.width - x - Theme.spacing
                 x: 20
 
                 Icon {
@@ -57,6 +57,7 @@ SideMenu {
                     size: 32
                 }
                 ColumnLayout {
+                    Layout.fillWidth: true
                     spacing: 0
 
                     SectionTitle {
@@ -73,14 +74,29 @@ SideMenu {
                         size: Theme.detailSize
                     }
                 }
+                // Up here, the entries below fit a laptop's screen without scrolling.
+                IconButton {
+                    id: exitEntry
+
+                    glyph: "power_settings_new"
+                    objectName: "menuExit"
+                    text: qsTrId("Menu/exit")
+                    visible: false
+                    onClicked: main.OnMenu_Exit()
+                }
             }
         }
+        // A whole number of entries high, and at rest a whole number of entries from the top, so that where the
+        // entries do not all fit, none is cut at either end.
         ScrollList {
-            anchors.fill: parent
-            anchors.topMargin: header.height
-            endMargin: Theme.spacing
+            endMargin: 0
+            objectName: "menuEntries"
+            height: Math.floor((parent.height - y - Theme.spacing) / Theme.touchTarget) * Theme.touchTarget
             sideMargin: Theme.spacing
             spacing: 0
+            step: Theme.touchTarget
+            width: parent.width
+            y: header.height + Theme.spacing
 
             MenuEntry {
                 glyph: "home"
@@ -150,15 +166,6 @@ SideMenu {
                 objectName: "menuHelp"
                 text: qsTrId("Menu/help")
                 onClicked: main.OnMenu_Help()
-            }
-            MenuEntry {
-                id: exitEntry
-
-                glyph: "power_settings_new"
-                objectName: "menuExit"
-                text: qsTrId("Menu/exit")
-                visible: false
-                onClicked: main.OnMenu_Exit()
             }
         }
     }

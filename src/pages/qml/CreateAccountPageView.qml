@@ -27,6 +27,7 @@ CreateAccountPage {
 
             label: qsTrId("Account/new_password")
             name: "password"
+            reportsErrors: true
             password: true
             onAccepted: page.OnClick_CreateAccount()
         }
@@ -35,6 +36,7 @@ CreateAccountPage {
 
             label: qsTrId("Account/repeat_password")
             name: "confirmation"
+            reportsErrors: true
             password: true
             onAccepted: page.OnClick_CreateAccount()
         }
@@ -43,6 +45,7 @@ CreateAccountPage {
 
             label: qsTrId("Account/email")
             name: "email"
+            reportsErrors: true
             onAccepted: page.OnClick_CreateAccount()
         }
     }

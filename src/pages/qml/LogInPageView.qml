@@ -25,6 +25,7 @@ LogInPage {
 
             label: qsTrId("Account/username")
             name: "username"
+            reportsErrors: true
             onAccepted: page.OnClick_LogIn()
         }
         Field {
@@ -32,6 +33,7 @@ LogInPage {
 
             label: qsTrId("Account/password")
             name: "password"
+            reportsErrors: true
             password: true
             onAccepted: page.OnClick_LogIn()
         }

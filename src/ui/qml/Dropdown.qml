@@ -13,7 +13,8 @@ T.ComboBox {
         return Theme.familyOf(optionLanguages[index] ?? Qt.uiLanguage)
     }
 
-    focusPolicy: Qt.TabFocus
+    // Taken by a click too, so that Escape and the arrow keys reach the list that the click opened.
+    focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     implicitHeight: Theme.touchTarget
     implicitWidth: 220
@@ -70,12 +71,21 @@ T.ComboBox {
         anchor: control
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
         dim: false
-        implicitHeight: Math.min(control.count, 7.5) * Theme.touchTarget + 2 * padding
+        // Every option, as far as the window has room; the popup itself keeps to the room there is.
+        implicitHeight: control.count * Theme.touchTarget + 2 * padding
         modal: true
         padding: 4
         width: control.width
 
+        // The box scrolls its list so that the chosen option comes first, which would hide the options above it.
+        onOpened: {
+            options.positionViewAtBeginning()
+            options.positionViewAtIndex(control.currentIndex, ListView.Contain)
+        }
+
         contentItem: ListView {
+            id: options
+
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             currentIndex: control.highlightedIndex

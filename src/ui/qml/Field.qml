@@ -2,12 +2,14 @@ import Interlock
 import QtQuick
 import QtQuick.Layouts
 
-// A form's field: its label above it, and beneath it an error that is shown with ShowText.
+// A form's field: its label above it, and right beneath it an error that is shown with ShowText. A field that reports
+// errors keeps a line for them, so that the fields beneath stay where they are when one shows.
 ColumnLayout {
     id: field
 
     property string label
     property string name
+    property bool reportsErrors: false
     property alias password: input.password
     readonly property alias input: input
     readonly property alias error: error
@@ -30,12 +32,25 @@ ColumnLayout {
         objectName: field.name
         onAccepted: field.accepted()
     }
-    Paragraph {
-        id: error
+    Item {
+        Layout.fillWidth: true
+        // An error longer than its line still shows whole.
+        implicitHeight: Math.max(line.height, error.visible ? error.implicitHeight : 0)
+        visible: field.reportsErrors || error.text !== ""
 
-        color: Theme.error
-        objectName: field.name + "Error"
-        size: Theme.detailSize
-        visible: false
+        FontMetrics {
+            id: line
+
+            font: error.font
+        }
+        Paragraph {
+            id: error
+
+            color: Theme.error
+            objectName: field.name + "Error"
+            size: Theme.detailSize
+            visible: false
+            width: parent.width
+        }
     }
 }

@@ -23,6 +23,9 @@ T.Popup {
         return above === here ? "" : above === "file://" ? "file:///" : above
     }
 
+    // The file whose row was clicked last in this folder: only its own row's double click opens it.
+    property string clicked
+
     signal chosen(string path)
 
     function take(row) {
@@ -32,9 +35,25 @@ T.Popup {
             folder = folders.get(row, "fileUrl")
             return
         }
-        const path = folders.get(row, "filePath")
+        choose(folders.get(row, "filePath"))
+    }
+
+    function choose(path) {
         close()
         chosen(path)
+    }
+
+    // Goes to the folder typed, or chooses the file; says so where there is neither.
+    function go(typed) {
+        const named = TypedPath.Resolve(typed, folder)
+        if (named.folder !== undefined) {
+            folder = named.folder
+            list.forceActiveFocus()
+        } else if (named.file !== undefined) {
+            choose(named.file)
+        } else {
+            pathError.text = qsTrId("File Dialog/no_such_path")
+        }
     }
 
     closePolicy: T.Popup.CloseOnEscape
@@ -48,6 +67,10 @@ T.Popup {
 
     background: Rectangle { color: Theme.scrim }
 
+    onFolderChanged: {
+        clicked = ""
+        pathError.text = ""
+    }
     onOpened: list.forceActiveFocus()
 
     FolderListModel {
@@ -81,19 +104,41 @@ T.Popup {
             IconButton {
                 id: upButton
 
-                KeyNavigation.tab: list
+                KeyNavigation.tab: location
                 enabled: dialog.parentFolder.toString() !== ""
                 glyph: "arrow_upward"
                 objectName: "fileDialogUp"
                 text: qsTrId("File Dialog/up")
                 onClicked: dialog.folder = dialog.parentFolder
             }
-            Label {
+            // Shows the folder, and takes a folder or a file typed or pasted over it.
+            TextField {
+                id: location
+
+                Accessible.name: qsTrId("File Dialog/path")
+                KeyNavigation.tab: list
                 Layout.fillWidth: true
-                elide: Text.ElideMiddle
                 objectName: "fileDialogFolder"
-                quiet: true
+                placeholderText: qsTrId("File Dialog/path")
                 text: dialog.folderPath
+                onAccepted: dialog.go(text)
+                onTextEdited: pathError.text = ""
+            }
+        }
+        // Its line is kept, so that the list does not move when it shows.
+        Paragraph {
+            id: pathError
+
+            Layout.fillHeight: false
+            Layout.minimumHeight: errorLine.height
+            color: Theme.error
+            objectName: "fileDialogPathError"
+            size: Theme.detailSize
+
+            FontMetrics {
+                id: errorLine
+
+                font: pathError.font
             }
         }
         Rectangle {
@@ -175,10 +220,16 @@ T.Popup {
                     onClicked: {
                         list.currentIndex = index
                         list.forceActiveFocus()
+                        dialog.clicked = fileIsDir ? "" : filePath
                         if (fileIsDir)
                             dialog.take(index)
                     }
-                    onDoubleClicked: dialog.take(index)
+                    // The first click of a double click on a folder opens it, and the second must not open
+                    // whatever now lies under the pointer there.
+                    onDoubleClicked: {
+                        if (!fileIsDir && filePath === dialog.clicked)
+                            dialog.take(index)
+                    }
                 }
             }
             Paragraph {
@@ -197,7 +248,7 @@ T.Popup {
             Button {
                 id: cancelButton
 
-                KeyNavigation.tab: upButton.enabled ? upButton : list
+                KeyNavigation.tab: upButton.enabled ? upButton : location
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 objectName: "fileDialogCancel"

@@ -13,12 +13,15 @@ Flickable {
     property real endMargin: Theme.gap
     // A form sets this to Theme.entryWidth.
     property real maximumWidth: Infinity
+    // Where set, the list comes to rest a whole number of these from the top.
+    property real step: 0
     readonly property real columnHeight: column.implicitHeight
     readonly property Item focused: Window.activeFocusItem
 
     function scrollTo(position) {
         cancelFlick()
-        glide.to = Math.max(0, Math.min(position, contentHeight - height))
+        const resting = step > 0 ? Math.round(position / step) * step : position
+        glide.to = Math.max(0, Math.min(resting, contentHeight - height))
         glide.restart()
     }
 
@@ -34,6 +37,10 @@ Flickable {
     T.ScrollBar.vertical: ScrollBar {}
 
     onDragStarted: glide.stop()
+    onMovementEnded: {
+        if (step > 0)
+            scrollTo(contentY)
+    }
     // Tab may move the focus out of view.
     onFocusedChanged: {
         if (!holds(focused))
