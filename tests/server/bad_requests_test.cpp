@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QImage>
+#include <chrono>
 #include <list>
 
 #include "party.h"
@@ -7,6 +8,9 @@
 namespace {
 
 using BadRequests = Party;
+
+// Another client, as the server sees it.
+constexpr const char* OTHER_ADDRESS = "127.0.0.2";
 
 // A sound PNG file of a few kilobytes that would unpack to 400 MB.
 std::string PictureBomb() {
@@ -110,6 +114,21 @@ TEST_F(BadRequests, IdleConnectionsDoNotKeepOthersWaiting) {
     // Had the save waited for a thread, the oldest of them would have been given up first.
     idle.front().Write("\r\n");
     EXPECT_EQ(idle.front().ReadUntil("\r\n"), "HTTP/1.1 200 OK");
+}
+
+TEST_F(BadRequests, SlowClientsOfOneAddressLeaveRoomForOthers) {
+    constexpr size_t SLOW = 300;
+    std::list<RawSocket> slow;
+    while (slow.size() < SLOW)
+        slow.emplace_back(server.HttpPort(), OTHER_ADDRESS).Write("GET /ranks.json HTTP/1.1\r\n");
+    // Those beyond the address's share are closed at once, unread.
+    EXPECT_EQ(slow.back().ReadUntil("\r\n"), std::nullopt);
+
+    const auto begun = std::chrono::steady_clock::now();
+    const RawPlayer newcomer(server);
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(1));
+    slow.front().Write("\r\n");
+    EXPECT_EQ(slow.front().ReadUntil("\r\n"), "HTTP/1.1 200 OK");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <cstring>
 
+#include "server/api/connections.h"
 #include "server/api/endpoints.h"
 #include "server/api/router.h"
 #include "server/files.h"
@@ -14,10 +15,9 @@
 namespace server {
 namespace {
 
-// Every open connection holds a thread, even an idle one. So there are many threads and little patience.
+// Every open connection holds a thread, even an idle one. So there are many threads, and little patience with each
+// connection (connections.h).
 constexpr size_t THREADS = 128;
-constexpr time_t SECONDS_TO_BEGIN_REQUEST = 3;
-constexpr time_t SECONDS_OF_STALL = 10;
 constexpr size_t MAX_FIELDS = 32;
 
 enum Status {
@@ -136,11 +136,6 @@ void RouteFiles(httplib::Server& http, Services& services) {
 
 void SetLimits(httplib::Server& http) {
     http.new_task_queue = [] { return new httplib::ThreadPool(THREADS); };
-    // One request for each connection, so that the unread body of a refused one is never taken for the next.
-    http.set_keep_alive_max_count(1);
-    http.set_keep_alive_timeout(SECONDS_TO_BEGIN_REQUEST);
-    http.set_read_timeout(SECONDS_OF_STALL);
-    http.set_write_timeout(SECONDS_OF_STALL);
     http.set_payload_max_length(MAX_PICTURE_BODY_BYTES);
     http.set_tcp_nodelay(true);
     http.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
@@ -160,16 +155,10 @@ void ReportFailure(const httplib::Request& request, httplib::Response& response,
     Send(response, RefusalReply(INTERNAL_ERROR, "server_error"));
 }
 
-std::unique_ptr<httplib::Server> MakeServer(const ServeOptions& options) {
-    if (options.tlsCertificate.empty()) return std::make_unique<httplib::Server>();
-    auto https = std::make_unique<httplib::SSLServer>(options.tlsCertificate.c_str(), options.tlsKey.c_str());
-    if (!https->is_valid()) throw std::runtime_error("cannot use the TLS certificate " + options.tlsCertificate);
-    return https;
-}
-
 }  // namespace
 
-HttpServer::HttpServer(Services& services, const ServeOptions& options) : http(MakeServer(options)) {
+HttpServer::HttpServer(Services& services, const ServeOptions& options)
+    : http(MakeGuardedServer(options.tlsCertificate, options.tlsKey, {.largestBody = MAX_PICTURE_BODY_BYTES})) {
     SetLimits(*http);
     RouteEndpoints(*http, services, options);
     RouteFiles(*http, services);
