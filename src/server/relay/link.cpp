@@ -17,6 +17,9 @@ constexpr std::chrono::seconds CLOSING_TIME(2);
 // find nothing as they save.
 constexpr size_t READ_BYTES = 16 << 10;
 constexpr size_t LEAST_READ_BYTES = 4 << 10;
+// A burst leaves its room behind in both buffers of every link it reached; with a thousand links, that was the most
+// of the server's memory after a flood.
+constexpr size_t KEPT_OUTPUT_BYTES = 16 << 10;
 
 }  // namespace
 
@@ -115,6 +118,8 @@ void Link::Write() {
     beingWritten.clear();
     writing = !queued.empty();
     if (!writing) {
+        queued.Shrink();
+        beingWritten.Shrink();
         std::error_code ignored;
         if (state == State::Closing) socket.shutdown(asio::socket_base::shutdown_send, ignored);
         return;
@@ -129,6 +134,12 @@ void Link::Output::swap(Output& other) noexcept {
     std::swap(buffer, other.buffer);
     std::swap(bytes, other.bytes);
     std::swap(capacity, other.capacity);
+}
+
+void Link::Output::Shrink() {
+    if (bytes > 0 || capacity <= KEPT_OUTPUT_BYTES) return;
+    buffer.reset();
+    capacity = 0;
 }
 
 void Link::Output::Append(std::string_view message, std::string_view trailer) {

@@ -69,6 +69,8 @@ private:
         bool empty() const { return bytes == 0; }
         const char* data() const { return buffer.get(); }
         void clear() { bytes = 0; }
+        // Lets go of room beyond a little while nothing waits in it.
+        void Shrink();
         void swap(Output& other) noexcept;
         void Append(std::string_view message, std::string_view trailer);
 
