@@ -55,8 +55,13 @@ QByteArray TestPicture(QSize size, int variant) {
 }
 
 ServerProcess::ServerProcess(const ServerSetup& setup)
-    : program(setup.program.isEmpty() ? INTERLOCK_SERVER_PROGRAM : setup.program), extraArguments(setup.arguments) {
-    WriteLibrary(setup.pictures);
+    : program(setup.program.isEmpty() ? INTERLOCK_SERVER_PROGRAM : setup.program),
+      library(setup.library),
+      extraArguments(setup.arguments) {
+    if (library.isEmpty()) {
+        library = directory.filePath("library.json");
+        WriteLibrary(setup.pictures);
+    }
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardOutputFile(directory.filePath("output"));
     // A test that crashes must not leave its server behind.
@@ -88,9 +93,9 @@ void ServerProcess::WriteLibrary(int pictures) const {
 }
 
 void ServerProcess::Start() {
-    process.start(program, QStringList{"--data-dir", DataDirectory(), "--library", directory.filePath("library.json"),
-                                       "--http-port", QString::number(httpPort), "--game-port",
-                                       QString::number(gamePort), "--voice-port", QString::number(voicePort)} +
+    process.start(program, QStringList{"--data-dir", DataDirectory(), "--library", library, "--http-port",
+                                       QString::number(httpPort), "--game-port", QString::number(gamePort),
+                                       "--voice-port", QString::number(voicePort)} +
                                extraArguments);
     const QDeadlineTimer deadline(PATIENCE_MILLISECONDS);
     while ((url = Announced(Output(), "listening on")).isEmpty()) {
