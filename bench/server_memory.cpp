@@ -1,5 +1,7 @@
 // What the server holds in memory: at a first start with the default library, over a long run of uploads, and while
 // uploads from many addresses are held just before their end. Each figure is read from the real server's /proc.
+#include <QBuffer>
+#include <QImage>
 #include <atomic>
 #include <list>
 #include <mutex>
@@ -19,6 +21,22 @@ constexpr QSize PHOTO_SIZE(2000, 1500);
 constexpr size_t LARGEST_BODY = 24 << 20;
 constexpr int HELD_UPLOADS[] = {20, 100};
 
+// A PNG file about as large as a photo's: the test picture with a grain that does not compress.
+QByteArray Photo(int variant) {
+    QImage image = QImage::fromData(TestPicture(PHOTO_SIZE, variant)).convertToFormat(QImage::Format_RGB32);
+    uint32_t grain = variant + 1;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            grain = grain * 1664525 + 1013904223;
+            line[x] ^= (grain >> 8) & 0x0f0f0f;
+        }
+    }
+    QBuffer file;
+    image.save(&file, "png");
+    return file.data();
+}
+
 JsonObject MeasureFirstStart() {
     const ServerProcess server({.library = DEFAULT_LIBRARY});
     return {{"first_start_peak_mib", MebibytesOf(server.ProcessID(), "VmHWM")},
@@ -29,7 +47,7 @@ JsonObject MeasureFirstStart() {
 JsonObject MeasureUploads() {
     const ServerProcess server({.pictures = 1});
     std::vector<QByteArray> pictures;
-    for (int variant = 0; variant < PICTURE_VARIANTS; ++variant) pictures.push_back(TestPicture(PHOTO_SIZE, variant));
+    for (int variant = 0; variant < PICTURE_VARIANTS; ++variant) pictures.push_back(Photo(variant));
     std::atomic<int> next = 0;
     std::atomic<int> refused = 0;
     double highest = 0;
@@ -49,6 +67,7 @@ JsonObject MeasureUploads() {
     for (int n = 0; n < UPLOADERS; ++n) uploaders.emplace_back(upload);
     uploaders.clear();
     return {{"uploads", UPLOADS},
+            {"upload_mib", pictures.front().size() / double(1 << 20)},
             {"uploads_refused", refused.load()},
             {"uploads_highest_rss_mib", highest},
             {"uploads_peak_mib", MebibytesOf(server.ProcessID(), "VmHWM")},
