@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <thread>
 
 #include "process_memory.h"
 #include "relay_fan_out.h"
@@ -166,6 +167,8 @@ JsonObject MeasureCrowd() {
     const auto run = crowd.Pace(LINKS * CROWD_SECONDS, LINKS);
     const double paced = MebibytesOf(server.ProcessID(), "VmRSS");
     crowd.Flood(CROWD_FLOOD_MOVES);
+    // The server lets go of a burst's room a second after it.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     return {{"links", LINKS},          {"delivered", run.microseconds.size()},
             {"lost", run.lost},        {"crowd_latency_us", Median(run.microseconds)},
             {"server_rss_mib", paced}, {"server_rss_after_flood_mib", MebibytesOf(server.ProcessID(), "VmRSS")}};
