@@ -112,6 +112,7 @@ TEST_F(BadRequests, BodiesWithoutABoundAreRefusedUnread) {
         {save + "Content-Encoding: gzip\r\nContent-Length: 1\r\n\r\n", "415"},
         {save + "Content-Type: multipart/form-data\r\nContent-Length: 1\r\n\r\n", "400"},
         {"PUT /images/1.jpg HTTP/1.1\r\n\r\n", "405"},
+        {"POST /ranks.json HTTP/1.1\r\nContent-Length: 2097152\r\n\r\n", "404"},
         {"GET /script/connect.php HTTP/1.1\r\n\r\n", "400"},
         {"nonsense\r\n\r\n", "400"},
     };

@@ -4,6 +4,7 @@
 
 #include <QUrl>
 #include <cstring>
+#include <regex>
 
 #include "server/api/connections.h"
 #include "server/api/endpoints.h"
@@ -48,9 +49,12 @@ void Send(httplib::Response& response, const Reply& reply) {
     response.set_content(reply.json, "application/json; charset=utf-8");
 }
 
-// The library holds no limit for a body that is chunked, compressed or of unknown length.
+// The library holds no limit for a body that is chunked, compressed or of unknown length, and reads the body of a post
+// that no endpoint takes without asking the budget.
 Status Screen(const httplib::Request& request) {
+    static const std::regex endpoint(ENDPOINT_PATH);
     if (request.method != "GET" && request.method != "POST") return METHOD_NOT_ALLOWED;
+    if (request.method == "POST" && !std::regex_match(request.path, endpoint)) return NOT_FOUND;
     if (request.has_header("Content-Encoding")) return UNSUPPORTED_MEDIA_TYPE;
     if (request.has_header("Transfer-Encoding")) return LENGTH_REQUIRED;
     return request.method == "POST" && !request.has_header("Content-Length") ? LENGTH_REQUIRED : OK;
