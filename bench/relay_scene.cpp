@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
+#include <thread>
 
+#include "process_memory.h"
 #include "relay_fan_out.h"
 #include "relay_players.h"
 #include "scene.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr int PLAYERS_IN_GAME = 8;
 constexpr int CROWD_GAMES = 125;
 constexpr int CROWD_SECONDS = 10;
+constexpr int CROWD_FLOOD_MOVES = 200'000;
 constexpr int MOVES_PER_SECOND = 1000;
 // The two sides take turns, so that whatever else the machine does hits both alike. Many short turns give the median
 // more to stand on, and put each pair of processors to use several times.
@@ -152,14 +154,6 @@ JsonObject MeasureOneGame() {
         .Append(Compare("latency", "latency_us", realSide, bareSide, latency));
 }
 
-double ResidentMebibytes(qint64 processID) {
-    std::ifstream status("/proc/" + std::to_string(processID) + "/status");
-    for (std::string word; status >> word && word != "VmRSS:";) continue;
-    double kibibytes = 0;
-    if (!(status >> kibibytes)) throw std::runtime_error("the server is gone");
-    return kibibytes / 1024;
-}
-
 JsonObject MeasureCrowd() {
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
@@ -171,11 +165,13 @@ JsonObject MeasureCrowd() {
     for (int game = 0; game < CROWD_GAMES; ++game) SeatGame(server, crowd);
     constexpr int LINKS = CROWD_GAMES * PLAYERS_IN_GAME;
     const auto run = crowd.Pace(LINKS * CROWD_SECONDS, LINKS);
-    return {{"links", LINKS},
-            {"delivered", run.microseconds.size()},
-            {"lost", run.lost},
-            {"crowd_latency_us", Median(run.microseconds)},
-            {"server_rss_mib", ResidentMebibytes(server.ProcessID())}};
+    const double paced = MebibytesOf(server.ProcessID(), "VmRSS");
+    crowd.Flood(CROWD_FLOOD_MOVES);
+    // The server lets go of a burst's room a second after it.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    return {{"links", LINKS},          {"delivered", run.microseconds.size()},
+            {"lost", run.lost},        {"crowd_latency_us", Median(run.microseconds)},
+            {"server_rss_mib", paced}, {"server_rss_after_flood_mib", MebibytesOf(server.ProcessID(), "VmRSS")}};
 }
 
 const BenchScene SCENE("relay", [] { return MeasureOneGame().Append(MeasureCrowd()); });

@@ -16,6 +16,9 @@ namespace server {
 namespace {
 
 constexpr int64_t MAX_IMPORTED_PIXELS = 64'000'000;
+// Each decoding holds a whole picture a few times over, up to a quarter of a GiB for the largest, so more of them at
+// once would cost memory that a small host lacks.
+constexpr unsigned IMPORT_THREADS = 3;
 // A batch waits in memory and is committed as one, so an interrupted first start leaves no half library.
 constexpr size_t BATCH_SIZE = 64;
 
@@ -40,7 +43,7 @@ std::vector<Candidate> PrepareBatch(std::span<const LibraryEntry> entries, size_
             Log("importing pictures: ", ++done, " of ", entries.size());
         }
     };
-    std::vector<std::future<void>> workers(std::max(1U, std::thread::hardware_concurrency()));
+    std::vector<std::future<void>> workers(std::clamp(std::thread::hardware_concurrency(), 1U, IMPORT_THREADS));
     for (auto& worker : workers) worker = std::async(std::launch::async, work);
     for (auto& worker : workers) worker.get();
     return batch;

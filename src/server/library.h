@@ -27,7 +27,7 @@ struct ImportResult {
     int unreadable = 0;
 };
 
-// Works on all cores and logs its progress. A picture that the library already has is passed over.
+// Works on a few cores and logs its progress. A picture that the library already has is passed over.
 ImportResult ImportPictures(Store& store, const std::filesystem::path& dataDirectory,
                             std::span<const LibraryEntry> entries);
 

@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <sodium.h>
 #include <sys/stat.h>
 
@@ -83,7 +84,19 @@ void GrantAdmin(const std::filesystem::path& dataDirectory, const std::string& u
     std::cout << user->username << " is now an admin\n";
 }
 
+// The allocator's own choices suit a program of a few threads: it gives each of many threads an arena that keeps what
+// they freed, and serves a large block from there once a block of that size was freed. Pictures, bodies and password
+// hashes are such blocks, on any of the HTTP threads, so the memory of each upload stayed with its thread. With a fixed
+// threshold they are mapped apart and returned whole when freed, and a few arenas serve the rest.
+void ConfigureAllocator() {
+    constexpr int MAPPED_FROM_BYTES = 256 << 10;
+    constexpr int ARENAS = 4;
+    mallopt(M_MMAP_THRESHOLD, MAPPED_FROM_BYTES);
+    mallopt(M_ARENA_MAX, ARENAS);
+}
+
 void PrepareProcess(const std::filesystem::path& dataDirectory) {
+    ConfigureAllocator();
     if (sodium_init() < 0) throw std::runtime_error("there is no source of random numbers");
     std::signal(SIGPIPE, SIG_IGN);
     // PreparePicture has its own limit.

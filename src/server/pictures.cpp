@@ -16,8 +16,9 @@ constexpr int JPEG_QUALITY = 90;
 
 // The format is named so that outside input never reaches any other image plug-in.
 QImage Decode(std::string_view file, int64_t maxPixels) {
+    // Read in place: a copy would double what an upload holds.
     QBuffer buffer;
-    buffer.setData(file.data(), static_cast<int>(file.size()));
+    buffer.setData(QByteArray::fromRawData(file.data(), static_cast<int>(file.size())));
     QImageReader reader(&buffer, file.starts_with("\x89PNG") ? "png" : "jpeg");
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);

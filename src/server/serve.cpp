@@ -2,7 +2,6 @@
 // store; what a request means for a live link is posted to the main thread.
 #include "server/serve.h"
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <asio/post.hpp>
@@ -28,8 +27,6 @@ void AllowManyLinks() {
 void FillEmptyLibrary(Store& store, const ServeOptions& options) {
     if (!Transaction(store).Library().empty()) return;
     ImportPictures(store, options.dataDirectory, ReadManifest(options.library));
-    // Decoding took far more memory than serving ever will.
-    malloc_trim(0);
 }
 
 LiveLinks ReachLinks(asio::io_context& io, Hub& hub) {

@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QImage>
+#include <chrono>
 #include <list>
 
 #include "party.h"
@@ -7,6 +8,11 @@
 namespace {
 
 using BadRequests = Party;
+using testing::Optional;
+
+// Another client, as the server sees it.
+constexpr const char* OTHER_ADDRESS = "127.0.0.2";
+constexpr size_t LARGEST_BODY = 24 << 20;
 
 // A sound PNG file of a few kilobytes that would unpack to 400 MB.
 std::string PictureBomb() {
@@ -15,6 +21,20 @@ std::string PictureBomb() {
     QBuffer file;
     image.save(&file, "png");
     return file.data().toStdString();
+}
+
+// An upload's headers and, when a device is given, the start of its body as the app sends it: the device, then the
+// picture's first bytes.
+std::string UploadBegun(const std::string& clientID = {}) {
+    const std::string head =
+        "POST /script/upload_custom_puzzle.php HTTP/1.1\r\n"
+        "Content-Type: multipart/form-data; boundary=cut\r\n"
+        "Content-Length: " +
+        std::to_string(LARGEST_BODY) + "\r\n\r\n";
+    if (clientID.empty()) return head;
+    return head + "--cut\r\nContent-Disposition: form-data; name=\"unique_id\"\r\n\r\n" + clientID +
+           "\r\n--cut\r\nContent-Disposition: form-data; name=\"imageUpload\"; filename=\"image.png\"\r\n"
+           "Content-Type: image/png\r\n\r\n\x89PNG";
 }
 
 TEST_F(BadRequests, MissingAndAbsurdFieldsAreRefused) {
@@ -95,6 +115,7 @@ TEST_F(BadRequests, BodiesWithoutABoundAreRefusedUnread) {
         {save + "Content-Encoding: gzip\r\nContent-Length: 1\r\n\r\n", "415"},
         {save + "Content-Type: multipart/form-data\r\nContent-Length: 1\r\n\r\n", "400"},
         {"PUT /images/1.jpg HTTP/1.1\r\n\r\n", "405"},
+        {"POST /ranks.json HTTP/1.1\r\nContent-Length: 2097152\r\n\r\n", "404"},
         {"GET /script/connect.php HTTP/1.1\r\n\r\n", "400"},
         {"nonsense\r\n\r\n", "400"},
     };
@@ -113,6 +134,42 @@ TEST_F(BadRequests, IdleConnectionsDoNotKeepOthersWaiting) {
     // Had the save waited for a thread, the oldest of them would have been given up first.
     idle.front().Write("\r\n");
     EXPECT_EQ(idle.front().ReadUntil("\r\n"), "HTTP/1.1 200 OK");
+}
+
+TEST_F(BadRequests, SlowClientsOfOneAddressLeaveRoomForOthers) {
+    constexpr size_t SLOW = 300;
+    std::list<RawSocket> slow;
+    while (slow.size() < SLOW)
+        slow.emplace_back(server.HttpPort(), OTHER_ADDRESS).Write("GET /ranks.json HTTP/1.1\r\n");
+    // Those beyond the address's share are closed at once, unread.
+    EXPECT_EQ(slow.back().ReadUntil("\r\n"), std::nullopt);
+
+    const auto begun = std::chrono::steady_clock::now();
+    const RawPlayer newcomer(server);
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(1));
+    slow.front().Write("\r\n");
+    EXPECT_EQ(slow.front().ReadUntil("\r\n"), "HTTP/1.1 200 OK");
+}
+
+TEST_F(BadRequests, BodiesAreReadOnlyWithinABudgetAndForAKnownDevice) {
+    // Each write returns once the server has taken most of it, so by then these two are being read.
+    const std::string mostOfAPicture(LARGEST_BODY * 2 / 3, 'p');
+    std::list<RawSocket> uploads;
+    for (int upload = 0; upload < 2; ++upload) {
+        uploads.emplace_back(server.HttpPort(), OTHER_ADDRESS).Write(UploadBegun(host.clientID) + mostOfAPicture);
+    }
+    RawSocket third(server.HttpPort(), OTHER_ADDRESS);
+    third.Write(UploadBegun());
+    EXPECT_EQ(third.ReadUntil("\r\n"), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_THAT(third.ReadUntil("\r\n\r\n"), Optional(HasSubstr("Retry-After: 5")));
+    // Another address has room of its own.
+    EXPECT_EQ(Verdict(host.Save(game)), "ok");
+
+    RawSocket stranger(server.HttpPort());
+    stranger.Write(UploadBegun("a device never seen"));
+    EXPECT_EQ(stranger.ReadUntil("\r\n"), "HTTP/1.1 200 OK");
+    stranger.ReadUntil("\r\n\r\n");
+    EXPECT_EQ(stranger.ReadUntil("}"), R"({"success":"false","message":"user_not_found")");
 }
 
 }  // namespace

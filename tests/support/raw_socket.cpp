@@ -1,5 +1,6 @@
 #include "support/raw_socket.h"
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <unistd.h>
@@ -19,7 +20,12 @@ bool WasInterrupted(ssize_t result) {
 
 }  // namespace
 
-RawSocket::RawSocket(int port) : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+RawSocket::RawSocket(int port, const char* fromAddress) : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    if (fromAddress) {
+        sockaddr_in from{.sin_family = AF_INET};
+        inet_pton(AF_INET, fromAddress, &from.sin_addr);
+        bind(descriptor, reinterpret_cast<const sockaddr*>(&from), sizeof from);
+    }
     const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
     if (connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         close(descriptor);

@@ -56,8 +56,9 @@ QByteArray TestPicture(QSize size, int variant) {
 }
 
 ServerProcess::ServerProcess(const ServerSetup& setup)
-    : program(setup.program.isEmpty() ? ServerProgram() : setup.program), extraArguments(setup.arguments) {
-    WriteTestLibrary(directory.path(), setup.pictures);
+    : program(setup.program.isEmpty() ? ServerProgram() : setup.program),
+      library(setup.library.isEmpty() ? WriteTestLibrary(directory.path(), setup.pictures) : setup.library),
+      extraArguments(setup.arguments) {
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardOutputFile(directory.filePath("output"));
     // A test that crashes must not leave its server behind.
@@ -93,9 +94,9 @@ QString WriteTestLibrary(const QString& directory, int pictures) {
 QString ServerProgram() { return INTERLOCK_SERVER_PROGRAM; }
 
 void ServerProcess::Start() {
-    process.start(program, QStringList{"--data-dir", DataDirectory(), "--library", directory.filePath("library.json"),
-                                       "--http-port", QString::number(httpPort), "--game-port",
-                                       QString::number(gamePort), "--voice-port", QString::number(voicePort)} +
+    process.start(program, QStringList{"--data-dir", DataDirectory(), "--library", library, "--http-port",
+                                       QString::number(httpPort), "--game-port", QString::number(gamePort),
+                                       "--voice-port", QString::number(voicePort)} +
                                extraArguments);
     const QDeadlineTimer deadline(PATIENCE_MILLISECONDS);
     while ((url = Announced(Output(), "listening on")).isEmpty()) {

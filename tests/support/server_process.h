@@ -10,6 +10,8 @@ struct ServerSetup {
     // Puzzle n is "Picture n". Odd ones are 600 x 400, by "Ada", tagged "nature" (tag 1); even ones are 400 x 600, by
     // "Ben", tagged "art" (tag 2).
     int pictures = 3;
+    // A manifest in place of those, such as the default library's.
+    QString library;
     QStringList arguments;
     // Another copy of the program, such as an installed one, in place of the one built beside the tests.
     QString program;
@@ -59,6 +61,7 @@ private:
 
     QTemporaryDir directory;
     QString program;
+    QString library;
     QStringList extraArguments;
     QProcess process;
     QString url;

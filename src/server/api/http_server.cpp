@@ -7,21 +7,28 @@
 #include <QSysInfo>
 #include <QUrl>
 #include <cstring>
+#include <regex>
 
+#include "server/api/connections.h"
 #include "server/api/endpoints.h"
 #include "server/api/router.h"
 #include "server/files.h"
 #include "server/log.h"
+#include "server/secrets.h"
 #include "voice_wire/names.h"
 
 namespace server {
 namespace {
 
-// Every open connection holds a thread, even an idle one. So there are many threads and little patience.
+// Every open connection holds a thread, even an idle one. So there are many threads, and little patience with each
+// connection (connections.h).
 constexpr size_t THREADS = 128;
-constexpr time_t SECONDS_TO_BEGIN_REQUEST = 3;
-constexpr time_t SECONDS_OF_STALL = 10;
 constexpr size_t MAX_FIELDS = 32;
+// Bodies are read whole before they are answered, so these bound what all requests in flight hold: two of the largest
+// pictures from one address, four from all.
+constexpr uint64_t BODY_BYTES_PER_ADDRESS = 2 * MAX_PICTURE_BODY_BYTES;
+constexpr uint64_t BODY_BYTES_IN_ALL = 4 * MAX_PICTURE_BODY_BYTES;
+constexpr const char* SECONDS_TO_RETRY = "5";
 
 enum Status {
     OK = 200,
@@ -32,7 +39,10 @@ enum Status {
     PAYLOAD_TOO_LARGE = 413,
     UNSUPPORTED_MEDIA_TYPE = 415,
     INTERNAL_ERROR = 500,
+    UNAVAILABLE = 503,
 };
+
+enum class Body { Read, Malformed, FromUnknownDevice };
 
 constexpr const char* ENDPOINT_PATH = R"(/script/([a-z_]{1,40})\.php)";
 
@@ -42,38 +52,57 @@ void Send(httplib::Response& response, const Reply& reply) {
     response.set_content(reply.json, "application/json; charset=utf-8");
 }
 
-// The library holds no limit for a body that is chunked, compressed or of unknown length.
+// The library holds no limit for a body that is chunked, compressed or of unknown length, and reads the body of a post
+// that no endpoint takes without asking the budget.
 Status Screen(const httplib::Request& request) {
+    static const std::regex endpoint(ENDPOINT_PATH);
     if (request.method != "GET" && request.method != "POST") return METHOD_NOT_ALLOWED;
+    if (request.method == "POST" && !std::regex_match(request.path, endpoint)) return NOT_FOUND;
     if (request.has_header("Content-Encoding")) return UNSUPPORTED_MEDIA_TYPE;
     if (request.has_header("Transfer-Encoding")) return LENGTH_REQUIRED;
     return request.method == "POST" && !request.has_header("Content-Length") ? LENGTH_REQUIRED : OK;
 }
 
-bool ReadMultipart(const httplib::ContentReader& reader, Request& request) {
+bool IsKnownDevice(Services& services, std::string_view clientID) {
+    return Transaction(services.store).DeviceOwner(Fingerprint(clientID)).has_value();
+}
+
+// A file is read only for a known device, where the device comes before it, and into room for the whole body.
+Body ReadMultipart(const httplib::ContentReader& reader, Request& request, Services& services, size_t bodyBytes) {
     std::string* field = nullptr;
-    return reader(
+    bool unknownDevice = false;
+    const bool read = reader(
         [&](const httplib::MultipartFormData& part) {
+            const auto device = request.fields.find("unique_id");
+            unknownDevice =
+                !part.filename.empty() && device != request.fields.end() && !IsKnownDevice(services, device->second);
             field = &(request.fields[part.name] = "");
-            return request.fields.size() <= MAX_FIELDS;
+            if (!part.filename.empty()) field->reserve(bodyBytes);
+            return request.fields.size() <= MAX_FIELDS && !unknownDevice;
         },
         [&](const char* data, size_t size) {
             if (field) field->append(data, size);
             return field != nullptr;
         });
+    return read ? Body::Read : unknownDevice ? Body::FromUnknownDevice : Body::Malformed;
 }
 
-bool ReadForm(const httplib::ContentReader& reader, Request& request) {
+Body ReadForm(const httplib::ContentReader& reader, Request& request) {
     std::string body;
     const bool complete = reader([&](const char* data, size_t size) {
         body.append(data, size);
         return true;
     });
-    if (!complete || static_cast<size_t>(std::ranges::count(body, '&')) >= MAX_FIELDS) return false;
+    if (!complete || static_cast<size_t>(std::ranges::count(body, '&')) >= MAX_FIELDS) return Body::Malformed;
     httplib::Params fields;
     httplib::detail::parse_query_text(body, fields);
     request.fields.insert(fields.begin(), fields.end());
-    return true;
+    return Body::Read;
+}
+
+Reply Refuse(Body body) {
+    if (body == Body::FromUnknownDevice) return RefusalReply(OK, "user_not_found");
+    return RefusalReply(BAD_SYNTAX, BAD_REQUEST);
 }
 
 QUrl ServiceUrl(const ServeOptions& options, const std::string& host, int port) {
@@ -104,19 +133,24 @@ Request Translate(const httplib::Request& request, const ServeOptions& options) 
             .host = url.host().toStdString()};
 }
 
-void RouteEndpoints(httplib::Server& http, Services& services, const ServeOptions& options) {
+void RouteEndpoints(httplib::Server& http, Services& services, const ServeOptions& options, Quota& bodies) {
     http.Get(ENDPOINT_PATH, [&services, options](const httplib::Request& get, httplib::Response& response) {
         Send(response, Answer(services, get.matches[1].str(), Translate(get, options)));
     });
-    http.Post(ENDPOINT_PATH, [&services, options](const httplib::Request& post, httplib::Response& response,
-                                                  const httplib::ContentReader& reader) {
+    http.Post(ENDPOINT_PATH, [&services, options, &bodies](const httplib::Request& post, httplib::Response& response,
+                                                           const httplib::ContentReader& reader) {
         const std::string endpoint = post.matches[1];
-        if (post.get_header_value<uint64_t>("Content-Length") > MaxBodyBytes(endpoint)) {
-            return Send(response, RefusalReply(PAYLOAD_TOO_LARGE, "too_large"));
+        const auto bodyBytes = post.get_header_value<uint64_t>("Content-Length");
+        if (bodyBytes > MaxBodyBytes(endpoint)) return Send(response, RefusalReply(PAYLOAD_TOO_LARGE, "too_large"));
+        const std::optional<Quota::Held> room = bodies.Take(post.remote_addr, bodyBytes);
+        if (!room) {
+            response.set_header("Retry-After", SECONDS_TO_RETRY);
+            return Send(response, RefusalReply(UNAVAILABLE, "busy"));
         }
         Request request = Translate(post, options);
-        const bool read = post.is_multipart_form_data() ? ReadMultipart(reader, request) : ReadForm(reader, request);
-        Send(response, read ? Answer(services, endpoint, request) : RefusalReply(BAD_SYNTAX, BAD_REQUEST));
+        const Body body = post.is_multipart_form_data() ? ReadMultipart(reader, request, services, bodyBytes)
+                                                        : ReadForm(reader, request);
+        Send(response, body == Body::Read ? Answer(services, endpoint, request) : Refuse(body));
     });
 }
 
@@ -141,11 +175,6 @@ void RouteFiles(httplib::Server& http, Services& services) {
 
 void SetLimits(httplib::Server& http) {
     http.new_task_queue = [] { return new httplib::ThreadPool(THREADS); };
-    // One request for each connection, so that the unread body of a refused one is never taken for the next.
-    http.set_keep_alive_max_count(1);
-    http.set_keep_alive_timeout(SECONDS_TO_BEGIN_REQUEST);
-    http.set_read_timeout(SECONDS_OF_STALL);
-    http.set_write_timeout(SECONDS_OF_STALL);
     http.set_payload_max_length(MAX_PICTURE_BODY_BYTES);
     http.set_tcp_nodelay(true);
     http.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
@@ -165,18 +194,13 @@ void ReportFailure(const httplib::Request& request, httplib::Response& response,
     Send(response, RefusalReply(INTERNAL_ERROR, "server_error"));
 }
 
-std::unique_ptr<httplib::Server> MakeServer(const ServeOptions& options) {
-    if (options.tlsCertificate.empty()) return std::make_unique<httplib::Server>();
-    auto https = std::make_unique<httplib::SSLServer>(options.tlsCertificate.c_str(), options.tlsKey.c_str());
-    if (!https->is_valid()) throw std::runtime_error("cannot use the TLS certificate " + options.tlsCertificate);
-    return https;
-}
-
 }  // namespace
 
-HttpServer::HttpServer(Services& services, const ServeOptions& options) : http(MakeServer(options)) {
+HttpServer::HttpServer(Services& services, const ServeOptions& options)
+    : bodies(BODY_BYTES_PER_ADDRESS, BODY_BYTES_IN_ALL),
+      http(MakeGuardedServer(options.tlsCertificate, options.tlsKey, {.largestBody = MAX_PICTURE_BODY_BYTES})) {
     SetLimits(*http);
-    RouteEndpoints(*http, services, options);
+    RouteEndpoints(*http, services, options, bodies);
     RouteFiles(*http, services);
     http->set_exception_handler(ReportFailure);
     Listen(options);

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "server/api/quota.h"
 #include "server/api/services.h"
 #include "server/serve.h"
 
@@ -28,6 +29,8 @@ public:
 private:
     void Listen(const ServeOptions& options);
 
+    // Of the bodies in flight.
+    Quota bodies;
     std::unique_ptr<httplib::Server> http;
     std::string localUrl;
     std::string publicUrl;

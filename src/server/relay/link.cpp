@@ -17,12 +17,18 @@ constexpr std::chrono::seconds CLOSING_TIME(2);
 // find nothing as they save.
 constexpr size_t READ_BYTES = 16 << 10;
 constexpr size_t LEAST_READ_BYTES = 4 << 10;
+// A burst leaves its room behind in both buffers of every link it reached; with a thousand links, that was the most
+// of the server's memory after a flood. So a link that is idle a while after it wrote lets go of it. Not at once:
+// during a flood each link is idle between two writes, and growing the buffers again each time costs throughput.
+constexpr size_t KEPT_OUTPUT_BYTES = 16 << 10;
+constexpr std::chrono::seconds TIME_BEFORE_SHRINKING(1);
 
 }  // namespace
 
 Link::Link(asio::ip::tcp::socket connection, const LinkLimits& limits)
     : socket(std::move(connection)),
       limits(limits),
+      quietTimer(socket.get_executor()),
       allowance(limits.commandBurst),
       allowanceTimer(socket.get_executor()),
       deadlineTimer(socket.get_executor()) {
@@ -115,6 +121,7 @@ void Link::Write() {
     beingWritten.clear();
     writing = !queued.empty();
     if (!writing) {
+        ShrinkWhenQuiet();
         std::error_code ignored;
         if (state == State::Closing) socket.shutdown(asio::socket_base::shutdown_send, ignored);
         return;
@@ -125,10 +132,29 @@ void Link::Write() {
         [self = shared_from_this()](std::error_code error, size_t) { error ? self->Abort() : self->Write(); });
 }
 
+// At most one wait at a time, so a busy link sets the timer once a second and not at each write.
+void Link::ShrinkWhenQuiet() {
+    if (quietTimerSet || std::max(queued.Capacity(), beingWritten.Capacity()) <= KEPT_OUTPUT_BYTES) return;
+    quietTimerSet = true;
+    quietTimer.expires_after(TIME_BEFORE_SHRINKING);
+    quietTimer.async_wait([this, self = shared_from_this()](std::error_code cancelled) {
+        quietTimerSet = false;
+        if (cancelled || writing) return;
+        queued.Shrink();
+        beingWritten.Shrink();
+    });
+}
+
 void Link::Output::swap(Output& other) noexcept {
     std::swap(buffer, other.buffer);
     std::swap(bytes, other.bytes);
     std::swap(capacity, other.capacity);
+}
+
+void Link::Output::Shrink() {
+    if (bytes > 0 || capacity <= KEPT_OUTPUT_BYTES) return;
+    buffer.reset();
+    capacity = 0;
 }
 
 void Link::Output::Append(std::string_view message, std::string_view trailer) {
@@ -174,6 +200,7 @@ void Link::Abort() {
     socket.close(ignored);
     allowanceTimer.cancel();
     deadlineTimer.cancel();
+    quietTimer.cancel();
     asio::post(socket.get_executor(), std::move(onClosed));
 }
 

@@ -42,6 +42,7 @@ private:
     void HandleInput();
     bool SpendAllowance();
     void Write();
+    void ShrinkWhenQuiet();
     void SetDeadline(Clock::duration fromNow);
     void WatchDeadline();
     void Abort();
@@ -68,7 +69,10 @@ private:
         size_t size() const { return bytes; }
         bool empty() const { return bytes == 0; }
         const char* data() const { return buffer.get(); }
+        size_t Capacity() const { return capacity; }
         void clear() { bytes = 0; }
+        // Lets go of room beyond a little while nothing waits in it.
+        void Shrink();
         void swap(Output& other) noexcept;
         void Append(std::string_view message, std::string_view trailer);
 
@@ -80,6 +84,8 @@ private:
     Output queued;
     Output beingWritten;
     bool writing = false;
+    asio::steady_timer quietTimer;
+    bool quietTimerSet = false;
 
     double allowance;
     Clock::time_point allowanceTime = Clock::now();
