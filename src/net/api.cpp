@@ -12,6 +12,8 @@ namespace {
 using Identifiers = ApiOptions::Identifiers;
 using Method = WebRequest::Method;
 
+constexpr int SERVICE_UNAVAILABLE = 503;
+
 QString ScriptPath(const char* endpoint) { return QString("script/%1.php").arg(endpoint); }
 
 Form WithIdentifiers(Form form, Identifiers placement) {
@@ -32,7 +34,9 @@ TaskOf<ApiReply> Request(Method method, QString path, Form form, ApiOptions opti
         .form = WithIdentifiers(std::move(form), options.identifiers),
         .onUploadProgress = options.onUploadProgress,
     });
-    reply.arrived = !reply.web.body.isEmpty() && !(method == Method::Multipart && reply.web.isHttpError);
+    // A service too busy to read an upload says so, and the player should hear that rather than of their network.
+    const bool busy = reply.web.status == SERVICE_UNAVAILABLE;
+    reply.arrived = !reply.web.body.isEmpty() && !(method == Method::Multipart && reply.web.isHttpError && !busy);
     if (reply.arrived) {
         if (options.logPrefix) Log(options.logPrefix, reply.web.body);
         reply.json = Json::Parse(reply.web.body);
@@ -45,7 +49,8 @@ QString UnknownErrorText(const ApiReply& reply) {
 }
 
 // Codes that any request may meet.
-constexpr ApiReply::KnownCode COMMON_CODES[] = {{"too_many_attempts", "Messages/too_many_attempts"}};
+constexpr ApiReply::KnownCode COMMON_CODES[] = {{"too_many_attempts", "Messages/too_many_attempts"},
+                                                {"busy", "Messages/service_busy"}};
 
 const char* TermOf(const QString& code, std::span<const ApiReply::KnownCode> codes) {
     for (const auto& known : codes) {

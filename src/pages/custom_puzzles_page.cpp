@@ -182,7 +182,7 @@ Task CustomPuzzlesPage::SubmitCustomPuzzle(QString title) {
             ", result: ", QString::fromUtf8(reply.web.body));
     }
     if (!reply.ParsedOrExplain()) co_return;
-    if (!reply.Succeeded()) co_return Requestor::ShowMessage(Tr("Messages/custom_puzzle_image_error"));
+    if (!reply.SucceededOrExplain({}, "Messages/custom_puzzle_image_error")) co_return;
 
     const PuzzlePtr puzzle = Main::instance->RecordPuzzleInfo(PuzzleInfo(reply["puzzle"]));
     ShowPanels(false);

@@ -162,6 +162,14 @@ TEST_F(BadRequests, BodiesAreReadOnlyWithinABudgetAndForAKnownDevice) {
     third.Write(UploadBegun());
     EXPECT_EQ(third.ReadUntil("\r\n"), "HTTP/1.1 503 Service Unavailable");
     EXPECT_THAT(third.ReadUntil("\r\n\r\n"), Optional(HasSubstr("Retry-After: 5")));
+    // A form has room of its own, so pictures held up slowly keep nobody from saving or logging in.
+    const std::string form = "unique_id=" + host.clientID;
+    RawSocket save(server.HttpPort(), OTHER_ADDRESS);
+    save.Write(
+        "POST /script/tutorial_completed.php HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: " +
+        std::to_string(form.size()) + "\r\n\r\n" + form);
+    EXPECT_EQ(save.ReadUntil("\r\n"), "HTTP/1.1 200 OK");
     // Another address has room of its own.
     EXPECT_EQ(Verdict(host.Save(game)), "ok");
 

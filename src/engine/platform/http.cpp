@@ -80,6 +80,7 @@ public:
         TakeBytes();
         if (response.isNetworkError) return response;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        response.status = status;
         if (status == 0 || IsTransportError(reply->error())) {
             Fail(reply->errorString().remove(reply->url().toString()));
         } else if (status >= FIRST_ERROR_STATUS) {

@@ -25,9 +25,12 @@ namespace {
 constexpr size_t THREADS = 128;
 constexpr size_t MAX_FIELDS = 32;
 // Bodies are read whole before they are answered, so these bound what all requests in flight hold: two of the largest
-// pictures from one address, four from all.
-constexpr uint64_t BODY_BYTES_PER_ADDRESS = 2 * MAX_PICTURE_BODY_BYTES;
-constexpr uint64_t BODY_BYTES_IN_ALL = 4 * MAX_PICTURE_BODY_BYTES;
+// pictures from one address, four from all. Forms, such as a saved board, have a budget of their own, so that pictures
+// sent slowly hold up nobody's save or log-in.
+constexpr uint64_t PICTURE_BYTES_PER_ADDRESS = 2 * MAX_PICTURE_BODY_BYTES;
+constexpr uint64_t PICTURE_BYTES_IN_ALL = 4 * MAX_PICTURE_BODY_BYTES;
+constexpr uint64_t FORM_BYTES_PER_ADDRESS = 4 * MAX_FORM_BODY_BYTES;
+constexpr uint64_t FORM_BYTES_IN_ALL = 32 * MAX_FORM_BODY_BYTES;
 constexpr const char* SECONDS_TO_RETRY = "5";
 
 enum Status {
@@ -133,7 +136,7 @@ Request Translate(const httplib::Request& request, const ServeOptions& options) 
             .host = url.host().toStdString()};
 }
 
-void RouteEndpoints(httplib::Server& http, Services& services, const ServeOptions& options, Quota& bodies) {
+void RouteEndpoints(httplib::Server& http, Services& services, const ServeOptions& options, BodyBudgets& bodies) {
     http.Get(ENDPOINT_PATH, [&services, options](const httplib::Request& get, httplib::Response& response) {
         Send(response, Answer(services, get.matches[1].str(), Translate(get, options)));
     });
@@ -142,7 +145,8 @@ void RouteEndpoints(httplib::Server& http, Services& services, const ServeOption
         const std::string endpoint = post.matches[1];
         const auto bodyBytes = post.get_header_value<uint64_t>("Content-Length");
         if (bodyBytes > MaxBodyBytes(endpoint)) return Send(response, RefusalReply(PAYLOAD_TOO_LARGE, "too_large"));
-        const std::optional<Quota::Held> room = bodies.Take(post.remote_addr, bodyBytes);
+        Quota& budget = MaxBodyBytes(endpoint) > MAX_FORM_BODY_BYTES ? bodies.pictures : bodies.forms;
+        const std::optional<Quota::Held> room = budget.Take(post.remote_addr, bodyBytes);
         if (!room) {
             response.set_header("Retry-After", SECONDS_TO_RETRY);
             return Send(response, RefusalReply(UNAVAILABLE, "busy"));
@@ -196,9 +200,11 @@ void ReportFailure(const httplib::Request& request, httplib::Response& response,
 
 }  // namespace
 
+BodyBudgets::BodyBudgets()
+    : pictures(PICTURE_BYTES_PER_ADDRESS, PICTURE_BYTES_IN_ALL), forms(FORM_BYTES_PER_ADDRESS, FORM_BYTES_IN_ALL) {}
+
 HttpServer::HttpServer(Services& services, const ServeOptions& options)
-    : bodies(BODY_BYTES_PER_ADDRESS, BODY_BYTES_IN_ALL),
-      http(MakeGuardedServer(options.tlsCertificate, options.tlsKey, {.largestBody = MAX_PICTURE_BODY_BYTES})) {
+    : http(MakeGuardedServer(options.tlsCertificate, options.tlsKey, {.largestBody = MAX_PICTURE_BODY_BYTES})) {
     SetLimits(*http);
     RouteEndpoints(*http, services, options, bodies);
     RouteFiles(*http, services);

@@ -13,6 +13,13 @@ class Server;
 
 namespace server {
 
+// What the bodies in flight may hold.
+struct BodyBudgets {
+    BodyBudgets();
+    Quota pictures;
+    Quota forms;
+};
+
 class HttpServer {
 public:
     // Takes the port, or throws.
@@ -29,8 +36,7 @@ public:
 private:
     void Listen(const ServeOptions& options);
 
-    // Of the bodies in flight.
-    Quota bodies;
+    BodyBudgets bodies;
     std::unique_ptr<httplib::Server> http;
     std::string localUrl;
     std::string publicUrl;

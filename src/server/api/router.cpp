@@ -7,7 +7,6 @@
 namespace server {
 namespace {
 
-constexpr size_t MAX_BODY_BYTES = 2 << 20;
 constexpr int HTTP_OK = 200;
 constexpr int HTTP_BAD_REQUEST = 400;
 constexpr int HTTP_NOT_FOUND = 404;
@@ -68,7 +67,7 @@ const Endpoint* FindEndpoint(std::string_view name) {
 
 size_t MaxBodyBytes(std::string_view name) {
     const Endpoint* endpoint = FindEndpoint(name);
-    return endpoint && endpoint->takesPicture ? MAX_PICTURE_BODY_BYTES : MAX_BODY_BYTES;
+    return endpoint && endpoint->takesPicture ? MAX_PICTURE_BODY_BYTES : MAX_FORM_BODY_BYTES;
 }
 
 Reply Answer(Services& services, std::string_view name, const Request& request) {

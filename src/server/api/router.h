@@ -11,6 +11,7 @@ struct Reply {
 };
 
 inline constexpr size_t MAX_PICTURE_BODY_BYTES = 24 << 20;
+inline constexpr size_t MAX_FORM_BODY_BYTES = 2 << 20;
 
 size_t MaxBodyBytes(std::string_view endpoint);
 Reply Answer(Services& services, std::string_view endpoint, const Request& request);
