@@ -52,6 +52,10 @@ void SetOption(QStringList& arguments, const QString& option, const QString& val
     }
 }
 
+double LongerPause(double pause) {
+    return pause == 0 ? BundledServer::FIRST_RETRY_PAUSE : std::min(2 * pause, BundledServer::LONGEST_RETRY_PAUSE);
+}
+
 }  // namespace
 
 BundledServer::BundledServer(QString program) : program(std::move(program)) {
@@ -156,17 +160,24 @@ QString BundledServer::HowItEnded() const {
 
 void BundledServer::Update() {
     if (!expected || restarting.IsRunning() || process.state() != QProcess::NotRunning) return;
-    if (listening) LogError("The bundled server has ended by itself (", HowItEnded(), "), so it is started again");
+    // At once after a good run, but not twice within the longest pause, or one that ends soon after each start would
+    // be started again and again; after a failed start, or too soon, a longer pause than before.
+    const double now = Clock::Real();
+    const bool atOnce = listening && (!restartedAtOnce || now - *restartedAtOnce >= LONGEST_RETRY_PAUSE);
+    retryPause = atOnce ? 0 : LongerPause(retryPause);
+    if (atOnce) restartedAtOnce = now;
+    if (listening) {
+        LogError("The bundled server has ended by itself (", HowItEnded(), "), so it is started again",
+                 atOnce ? QString() : " in " + QString::number(static_cast<int>(retryPause)) + " s");
+    }
     restarting = StartTask(StartAgain());
 }
 
 void BundledServer::OnQuit() { expected = false; }
 
 Task BundledServer::StartAgain() {
-    // At once after a good run, and after each failed start a longer pause than before.
-    double pause = listening ? 0 : FIRST_RETRY_PAUSE;
     while (true) {
-        if (pause > 0) co_await RealSeconds(pause);
+        if (retryPause > 0) co_await RealSeconds(retryPause);
         if (Answers(address)) {
             Log("Another server answers at ", address.toString(), ", so the bundled one is not started again");
             expected = false;
@@ -187,7 +198,7 @@ Task BundledServer::StartAgain() {
             process.kill();
             process.waitForFinished(STOP_TIMEOUT_MS);
         }
-        pause = pause == 0 ? FIRST_RETRY_PAUSE : std::min(2 * pause, LONGEST_RETRY_PAUSE);
-        LogError("The bundled server does not start: ", problem, ". Next try in ", static_cast<int>(pause), " s");
+        retryPause = LongerPause(retryPause);
+        LogError("The bundled server does not start: ", problem, ". Next try in ", static_cast<int>(retryPause), " s");
     }
 }

@@ -2,12 +2,14 @@
 
 #include <QProcess>
 #include <QUrl>
+#include <optional>
 
 #include "engine/core/component.h"
 
 // The server that comes with the app, run as a child so that the game can be played with nothing else set up. When it
 // ends by itself it is started again, on the same data and the same ports, so that the links find it where they left
-// it; after each failed start the pause before the next one grows.
+// it; after each failed start, and after each end that comes soon after the last restart, the pause before the next
+// start grows.
 class BundledServer : public Component {
 public:
     static constexpr const char* DEFAULT_URL = "http://127.0.0.1:8470/";
@@ -57,4 +59,6 @@ private:
     QString lastError;     // The last line that it wrote to the error stream.
     QString problem;
     TaskHandle restarting;
+    double retryPause = 0;                  // Before the next start; 0 for at once.
+    std::optional<double> restartedAtOnce;  // When it was last started again without a pause, on the real clock.
 };

@@ -8,6 +8,7 @@
 #include "app/bundled_server.h"
 #include "app/harness/other_app.h"
 #include "app/harness/playing.h"
+#include "engine/core/files.h"
 #include "engine/core/localization.h"
 #include "net/network.h"
 #include "support/server_process.h"
@@ -94,4 +95,29 @@ TEST_F(OwnServer, SaysOnTheLoadingPageWhyItDoesNotStartAndIsTriedAgainLessAndLes
     app.Advance(Main::RETRY_DELAY);
     app.WaitUntilOnline();
     EXPECT_TRUE(server.Problem().isEmpty());
+}
+
+// A server that comes up and ends at once, again and again, would otherwise be started in every frame.
+TEST_F(OwnServer, OneThatEndsSoonAfterEachStartIsTriedAgainLessAndLessOften) {
+    const QString runs = data.filePath("runs");
+    const QString program = data.filePath("short-lived-server");
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QString("#!/bin/sh\necho run >> '%1'\n"
+                         "echo 'listening on 127.0.0.1, game server on port 1, voice relay on port 2'\n")
+                     .arg(runs)
+                     .toUtf8());
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const auto started = [&] { return ReadFile(runs).bytes.count("run"); };
+
+    BundledServer shortLived(program);
+    ASSERT_TRUE(shortLived.EnsureRunning(url, {}));
+    AppHarness app({.serviceUrl = url});
+    // The first end is taken for a crash, and the server is started again at once.
+    app.WaitUntil([] { return Logged("so it is started again in 1 s"); }, "a pause");
+    EXPECT_EQ(started(), 2);
+    app.Advance(1);
+    app.WaitUntil([] { return Logged("so it is started again in 2 s"); }, "a longer pause");
+    EXPECT_EQ(started(), 3);
 }
