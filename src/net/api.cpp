@@ -50,7 +50,7 @@ QString UnknownErrorText(const ApiReply& reply) {
 
 // Codes that any request may meet.
 constexpr ApiReply::KnownCode COMMON_CODES[] = {{"too_many_attempts", "Messages/too_many_attempts"},
-                                                {"busy", "Messages/service_busy"}};
+                                                {"service_busy", "Messages/service_busy"}};
 
 const char* TermOf(const QString& code, std::span<const ApiReply::KnownCode> codes) {
     for (const auto& known : codes) {

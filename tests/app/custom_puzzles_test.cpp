@@ -525,7 +525,7 @@ TEST_F(CustomPuzzlesOnScript, AFailedUploadKeepsThePictureAndTheTitleForAnotherT
     app.Type("title", " ");
     const std::pair<ScriptedService::Reply, QString> failures[] = {
         {{R"({"success":"true"})", 500}, Tr("Messages/cant_connect_please_check")},
-        {{R"({"success":"false","message":"busy"})", 503}, Tr("Messages/service_busy")},
+        {{R"({"success":"false","message":"service_busy"})", 503}, Tr("Messages/service_busy")},
         {{""}, Tr("Messages/cant_connect_please_check")},
         {{"<html>"}, Tr("Messages/unknown_error") + " <html>"},
         {{R"({"success":true,"message":"invalid_image"})"}, Tr("Messages/custom_puzzle_image_error")},

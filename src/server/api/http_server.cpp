@@ -149,7 +149,7 @@ void RouteEndpoints(httplib::Server& http, Services& services, const ServeOption
         const std::optional<Quota::Held> room = budget.Take(post.remote_addr, bodyBytes);
         if (!room) {
             response.set_header("Retry-After", SECONDS_TO_RETRY);
-            return Send(response, RefusalReply(UNAVAILABLE, "busy"));
+            return Send(response, RefusalReply(UNAVAILABLE, "service_busy"));
         }
         Request request = Translate(post, options);
         const Body body = post.is_multipart_form_data() ? ReadMultipart(reader, request, services, bodyBytes)
