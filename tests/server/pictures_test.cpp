@@ -1,0 +1,68 @@
+#include "server/pictures.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+
+#include "party.h"
+
+namespace {
+
+constexpr std::string_view START_OF_SCAN = "\xFF\xDA";
+
+// A grey picture written progressively, as a camera might: six scans, each of which covers the whole picture.
+std::string Progressive(QSize size) {
+    QImage image(size, QImage::Format_Grayscale8);
+    image.fill(Qt::gray);
+    QBuffer file;
+    QImageWriter writer(&file, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(image)) throw std::runtime_error("cannot write a JPEG file");
+    return file.data().toStdString();
+}
+
+// The same picture with its last scan repeated until it has that many: hardly larger, and far slower to decode.
+std::string WithScans(const std::string& jpeg, size_t scans) {
+    const size_t end = jpeg.size() - 2;  // the end-of-image marker
+    const size_t last = jpeg.rfind(START_OF_SCAN);
+    std::string file = jpeg.substr(0, end);
+    for (size_t count = server::CountJpegScans(jpeg); count < scans; ++count) file += jpeg.substr(last, end - last);
+    return file + jpeg.substr(end);
+}
+
+// The file with bytes put in before its last scan.
+std::string Inserted(std::string jpeg, std::string_view bytes) { return jpeg.insert(jpeg.rfind(START_OF_SCAN), bytes); }
+
+// The file with another inside a segment of its own, as a camera puts a thumbnail there.
+std::string WithThumbnail(std::string jpeg, const std::string& thumbnail) {
+    const size_t length = thumbnail.size() + 8;
+    const std::string segment =
+        "\xFF\xE1" + std::string{char(length >> 8), char(length & 0xFF)} + "Exif" + std::string(2, '\0') + thumbnail;
+    return jpeg.insert(2, segment);
+}
+
+TEST(JpegScans, AreCountedAsTheDecoderMeetsThem) {
+    const std::string progressive = Progressive({64, 48});
+    const std::string many = WithScans(progressive, 300);
+    QBuffer baseline;
+    QImage(64, 48, QImage::Format_RGB32).save(&baseline, "jpeg");
+    const std::pair<std::string, size_t> files[] = {
+        {"", 0},
+        {TestPicture({64, 48}).toStdString(), 0},
+        {baseline.data().toStdString(), 1},
+        {progressive, 6},
+        {WithScans(progressive, 2000), 2000},
+        // The decoder passes over stray bytes, fill bytes and stuffed zeros to the next marker, and so must the count.
+        {Inserted(many, "stray\xFF"), 300},
+        {Inserted(many, std::string("\xFF\x00\xFF\xFF", 4)), 300},
+        // Neither a thumbnail in a segment nor what follows the end of the picture is decoded.
+        {WithThumbnail(baseline.data().toStdString(), many) + many, 1},
+        // A file cut short is decoded as far as it goes.
+        {many.substr(0, many.rfind(START_OF_SCAN)), 299},
+    };
+    for (int row = 1; const auto& [file, scans] : files) {
+        EXPECT_EQ(server::CountJpegScans(file), scans) << "row " << row;
+        ++row;
+    }
+}
+
+}  // namespace
