@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <list>
 
 #include "party.h"
 
@@ -63,6 +64,63 @@ TEST(JpegScans, AreCountedAsTheDecoderMeetsThem) {
         EXPECT_EQ(server::CountJpegScans(file), scans) << "row " << row;
         ++row;
     }
+}
+
+// An upload as the app sends it, but on a connection of one's own.
+std::string UploadRequest(const RawPlayer& player, const std::string& picture) {
+    const std::string boundary = "a1b2c3d4e5";
+    std::string body;
+    for (const auto& [name, content] : {std::pair<std::string, std::string>{"unique_id", player.clientID},
+                                        {"account_id", player.accountID},
+                                        {"title", "Slow"},
+                                        {"imageUpload", picture}}) {
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + '"';
+        if (name == "imageUpload") body += "; filename=\"image.jpg\"\r\nContent-Type: image/jpeg";
+        body += "\r\n\r\n" + content + "\r\n";
+    }
+    body += "--" + boundary + "--\r\n";
+    return "POST /script/upload_custom_puzzle.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+           "Content-Type: multipart/form-data; boundary=" +
+           boundary + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+std::string SuccessOf(RawSocket& upload) {
+    if (!upload.ReadUntil(R"("success":")")) return "no reply";
+    return upload.ReadUntil("\"").value_or("no reply");
+}
+
+TEST(Uploads, SlowPicturesHoldUpOnlyTheirSendersAndTooManyScansAreRefused) {
+    const ServerProcess server({.pictures = 1});
+    RawPlayer host(server);
+    RawPlayer sender(server);
+    // Each takes about a second to decode.
+    const std::string slow = WithScans(Progressive({3000, 3000}), 100);
+    const Fields quick{{"title", "Quick"}, {"imageUpload", TestPicture({600, 400}).toStdString()}};
+    std::list<RawSocket> uploads;
+    const auto made = [&] { return sender.Bootstrap()["custom_puzzles"].Elements().size(); };
+    // Once the first is done, the others are surely waiting, and the host comes after them.
+    const auto sendThenWaitForTheFirst = [&](std::initializer_list<const char*> addresses) {
+        const size_t before = made();
+        for (const char* address : addresses) {
+            uploads.emplace_back(server.HttpPort(), address).Write(UploadRequest(sender, slow));
+        }
+        while (made() == before) continue;
+        EXPECT_EQ(Verdict(host.PostMultipart("upload_custom_puzzle", quick)), "ok");
+        const size_t madeMeanwhile = made() - before;
+        for (RawSocket& upload : uploads) EXPECT_EQ(SuccessOf(upload), "true");
+        uploads.clear();
+        EXPECT_EQ(made() - before, addresses.size());
+        return madeMeanwhile;
+    };
+
+    // One address never holds both places, so the host need not wait for the second or third of its pictures.
+    EXPECT_EQ(sendThenWaitForTheFirst({"127.0.0.2", "127.0.0.2", "127.0.0.2"}), 1);
+    // Two addresses hold both places, and three more of theirs wait; the host goes before those.
+    EXPECT_LE(sendThenWaitForTheFirst({"127.0.0.2", "127.0.0.3", "127.0.0.2", "127.0.0.3", "127.0.0.2", "127.0.0.3"}),
+              4);
+
+    const Fields tooMany{{"title", "Slower"}, {"imageUpload", WithScans(Progressive({64, 48}), 101)}};
+    EXPECT_EQ(Verdict(sender.PostMultipart("upload_custom_puzzle", tooMany)), "invalid_image");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/raw_socket.h"
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <unistd.h>
@@ -19,9 +20,12 @@ bool WasInterrupted(ssize_t result) {
 
 }  // namespace
 
-RawSocket::RawSocket(int port) : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+RawSocket::RawSocket(int port, const char* from) : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in source{.sin_family = AF_INET};
     const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    if (connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if ((from && (inet_pton(AF_INET, from, &source.sin_addr) != 1 ||
+                  bind(descriptor, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0)) ||
+        connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         close(descriptor);
         throw std::runtime_error("cannot connect to port " + std::to_string(port));
     }
