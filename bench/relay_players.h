@@ -1,15 +1,18 @@
 #pragma once
 
+#include <pthread.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 // Players who make the same move again and again, and count the moves that reach them. Each run of playersInGame
-// players, in the order added, is one game.
+// players, in the order added, is one game. The thread that calls Flood or Pace sends every move; what comes back is
+// read on threads of their own, each for a share of the players, so that the players are never what limits a run.
 class RelayPlayers {
 public:
-    explicit RelayPlayers(int playersInGame);
+    RelayPlayers(int playersInGame, int readingThreads);
     ~RelayPlayers();
 
     // Takes over a connected socket. The move is the bytes to write.
@@ -24,6 +27,10 @@ public:
     };
     // The players move in turn, at a steady pace.
     PacedRun Pace(int moves, int movesPerSecond);
+
+    std::vector<pthread_t> ReadingThreads() const;
+    // The processor time so far of the calling thread, which sends, and of each reading thread, in seconds.
+    std::vector<double> ProcessorSeconds() const;
 
 private:
     struct Table;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <fstream>
+#include <map>
 #include <thread>
 
 #include "process_memory.h"
@@ -25,6 +27,9 @@ constexpr int MOVES_PER_SECOND = 1000;
 constexpr int TURNS = 61;
 constexpr int PACED_MOVES_PER_TURN = 100;
 constexpr int FLOOD_MOVES_PER_TURN = 32 << 10;
+// Threads that read what reaches the players, besides the one that sends: enough that none of them is ever busy
+// all the time, so that what a turn measures is the relay.
+constexpr int READING_THREADS = 4;
 
 std::string MoveEvent(int userID, int instanceID) {
     JsonObject move{{"command", "move"}, {"sender_user_id", userID}, {"puzzle_instance_id", instanceID}};
@@ -82,9 +87,9 @@ struct Side {
     pid_t process;
 };
 
-// Puts the relaying process and the players each on a processor of their own, another pair in each turn. The machine
-// is shared, and a process that the system left on a busy processor would be slow for a whole run: so both sides of
-// a turn get the same pair, and the turns spread over all of them.
+// Puts the relaying process and each of the players' threads on a processor of its own, other ones in each turn. The
+// machine is shared, and a process that the system left on a busy processor would be slow for a whole run: so both
+// sides of a turn get the same processors, and the turns spread over all of them.
 class Processors {
 public:
     Processors() {
@@ -95,48 +100,94 @@ public:
     }
     ~Processors() { sched_setaffinity(0, sizeof allowed, &allowed); }
 
-    void Assign(int turn, pid_t process) const {
-        if (cpus.size() < 2) return;
-        PutOn(process, cpus[2 * turn % cpus.size()]);
-        PutOn(0, cpus[(2 * turn + 1) % cpus.size()]);
+    void Assign(int turn, pid_t process, const RelayPlayers& players) const {
+        const std::vector<pthread_t> readers = players.ReadingThreads();
+        const size_t needed = readers.size() + 2;
+        if (cpus.size() < needed) return;
+        const size_t first = turn * needed;
+        std::vector<cpu_set_t> ones(needed);
+        for (size_t index = 0; index < needed; ++index) {
+            CPU_ZERO(&ones[index]);
+            CPU_SET(cpus[(first + index) % cpus.size()], &ones[index]);
+        }
+        sched_setaffinity(process, sizeof(cpu_set_t), &ones[0]);
+        sched_setaffinity(0, sizeof(cpu_set_t), &ones[1]);
+        for (size_t reader = 0; reader < readers.size(); ++reader) {
+            pthread_setaffinity_np(readers[reader], sizeof(cpu_set_t), &ones[reader + 2]);
+        }
     }
 
 private:
-    static void PutOn(pid_t process, int cpu) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(cpu, &one);
-        sched_setaffinity(process, sizeof one, &one);
-    }
-
     cpu_set_t allowed;
     std::vector<int> cpus;
 };
 
+// The share of a core that each side's threads used during a turn: the relaying process, the players' threads
+// together, and the busiest of those.
+struct Load {
+    double relay = 0;
+    double players = 0;
+    double busiestPlayer = 0;
+};
+
+double ProcessSeconds(pid_t process) {
+    clockid_t clock{};
+    timespec time{};
+    if (clock_getcpuclockid(process, &clock) != 0 || clock_gettime(clock, &time) != 0) return 0;
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+template <typename Measure>
+double MeasureWithLoad(Side side, Measure measure, Load& load) {
+    const auto start = std::chrono::steady_clock::now();
+    const double relayStart = ProcessSeconds(side.process);
+    const std::vector<double> playersStart = side.players.ProcessorSeconds();
+    const double figure = measure(side.players);
+    const std::vector<double> playersEnd = side.players.ProcessorSeconds();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    load.relay = (ProcessSeconds(side.process) - relayStart) / wall;
+    load.players = load.busiestPlayer = 0;
+    for (size_t thread = 0; thread < playersEnd.size(); ++thread) {
+        const double share = (playersEnd[thread] - playersStart[thread]) / wall;
+        load.players += share;
+        load.busiestPlayer = std::max(load.busiestPlayer, share);
+    }
+
+    return figure;
+}
+
+// Each side's figure, the ratio, and for each side the median load of its turns.
 template <typename Measure>
 JsonObject Compare(const std::string& figure, const std::string& unit, Side real, Side bare, Measure measure) {
     const Processors processors;
     std::vector<double> ofReal, ofBare, ratios;
+    std::map<std::string, std::vector<double>> loads;
     for (int turn = 0; turn < TURNS; ++turn) {
-        const auto take = [&](Side side, std::vector<double>& figures) {
-            processors.Assign(turn, side.process);
-            figures.push_back(measure(side.players));
+        const auto take = [&](Side side, std::vector<double>& figures, const std::string& prefix) {
+            processors.Assign(turn, side.process, side.players);
+            Load load;
+            figures.push_back(MeasureWithLoad(side, measure, load));
+            loads[prefix + "relay_cores"].push_back(load.relay);
+            loads[prefix + "players_cores"].push_back(load.players);
+            loads[prefix + "busiest_player_thread_cores"].push_back(load.busiestPlayer);
         };
         // Each goes first in every other turn, so that neither gains from the order.
-        if (turn % 2 == 0) take(real, ofReal);
-        take(bare, ofBare);
-        if (turn % 2 == 1) take(real, ofReal);
+        if (turn % 2 == 0) take(real, ofReal, figure + "_");
+        take(bare, ofBare, figure + "_bare_");
+        if (turn % 2 == 1) take(real, ofReal, figure + "_");
         ratios.push_back(ofReal.back() / ofBare.back());
     }
-    return {{unit, Median(ofReal)}, {"bare_" + unit, Median(ofBare)}, {figure + "_ratio", Median(ratios)}};
+    JsonObject figures{{unit, Median(ofReal)}, {"bare_" + unit, Median(ofBare)}, {figure + "_ratio", Median(ratios)}};
+    for (const auto& [name, values] : loads) figures.Add(name, Median(values));
+    return figures;
 }
 
 JsonObject MeasureOneGame() {
     const RelayFanOut fanOut(PLAYERS_IN_GAME);
     const ServerProcess server({.pictures = 1, .arguments = {"--relay-rate", "0"}});
-    RelayPlayers real(PLAYERS_IN_GAME);
+    RelayPlayers real(PLAYERS_IN_GAME, READING_THREADS);
     // The bare players send the very commands of the real ones, and receive the very messages.
-    RelayPlayers bare(PLAYERS_IN_GAME);
+    RelayPlayers bare(PLAYERS_IN_GAME, READING_THREADS);
     for (const Seat& seat : SeatGame(server, real)) {
         RawSocket socket(fanOut.Port());
         socket.Write(MoveEvent(seat.userID, seat.instanceID) + COMMAND_END);
@@ -161,7 +212,7 @@ JsonObject MeasureCrowd() {
     setrlimit(RLIMIT_NOFILE, &files);
 
     const ServerProcess server({.pictures = 1});
-    RelayPlayers crowd(PLAYERS_IN_GAME);
+    RelayPlayers crowd(PLAYERS_IN_GAME, READING_THREADS);
     for (int game = 0; game < CROWD_GAMES; ++game) SeatGame(server, crowd);
     constexpr int LINKS = CROWD_GAMES * PLAYERS_IN_GAME;
     const auto run = crowd.Pace(LINKS * CROWD_SECONDS, LINKS);

@@ -109,7 +109,8 @@ ImportResult ImportPictures(Store& store, const std::filesystem::path& dataDirec
         Transaction db(store);
         for (const Candidate& candidate : batch) {
             if (!candidate.picture) {
-                Log("skipped ", candidate.entry->path.string(), ": missing, too large, or no JPEG or PNG picture");
+                Log("skipped ", candidate.entry->path.string(),
+                    ": missing, too large, with too many scans, or no JPEG or PNG picture");
                 ++result.unreadable;
             } else if (!db.LibraryHasPicture(candidate.fingerprint)) {
                 AddToLibrary(db, dataDirectory, candidate);

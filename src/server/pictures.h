@@ -21,8 +21,11 @@ struct Picture {
     std::string thumbnail;
 };
 
-// Gives nothing for what is no PNG or JPEG file, or declares more than maxPixels.
+// Gives nothing for what is no PNG or JPEG file, declares more than maxPixels, or has more scans than a camera writes.
 std::optional<Picture> PreparePicture(std::string_view file, int64_t maxPixels);
+
+// The scans that a decoder meets in a JPEG file before the end of its picture; 0 for what is no JPEG file.
+size_t CountJpegScans(std::string_view file);
 
 void SavePuzzlePicture(const std::filesystem::path& dataDirectory, int puzzleID, const Picture& picture);
 void DeletePuzzlePicture(const std::filesystem::path& dataDirectory, int puzzleID);

@@ -20,14 +20,12 @@ bool WasInterrupted(ssize_t result) {
 
 }  // namespace
 
-RawSocket::RawSocket(int port, const char* fromAddress) : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    if (fromAddress) {
-        sockaddr_in from{.sin_family = AF_INET};
-        inet_pton(AF_INET, fromAddress, &from.sin_addr);
-        bind(descriptor, reinterpret_cast<const sockaddr*>(&from), sizeof from);
-    }
+RawSocket::RawSocket(int port, const char* from) : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in source{.sin_family = AF_INET};
     const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    if (connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if ((from && (inet_pton(AF_INET, from, &source.sin_addr) != 1 ||
+                  bind(descriptor, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0)) ||
+        connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         close(descriptor);
         throw std::runtime_error("cannot connect to port " + std::to_string(port));
     }

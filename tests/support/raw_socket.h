@@ -7,8 +7,8 @@
 // A blocking TCP connection to a loopback port. A wait that lasts a minute throws.
 class RawSocket {
 public:
-    // From another loopback address, such as "127.0.0.2", the server sees another client.
-    explicit RawSocket(int port, const char* fromAddress = nullptr);
+    // From another loopback address, such as "127.0.0.2", the server takes it for another machine.
+    explicit RawSocket(int port, const char* from = nullptr);
     RawSocket(const RawSocket&) = delete;
     ~RawSocket();
 

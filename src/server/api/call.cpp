@@ -10,9 +10,11 @@ namespace {
 
 // The app sends at most 2000 x 2000.
 constexpr int64_t MAX_UPLOADED_PIXELS = 25'000'000;
+// A decode of a picture of the largest size holds over 250 MiB at its height, so these bound the memory that decoding
+// takes. Any one address holds at most one of them, so there must be at least two for the others.
 constexpr int PARALLEL_DECODES = 2;
 
-Gate decoding(PARALLEL_DECODES);
+FairGate decoding(PARALLEL_DECODES);
 
 }  // namespace
 
@@ -49,7 +51,7 @@ std::string Call::EmailAddress(std::string_view name) const {
 
 Picture Call::UploadedPicture() {
     return WithoutStore([this] {
-        const std::scoped_lock turn(decoding);
+        const FairGate::Place turn(decoding, request.address);
         return Found(PreparePicture(Bytes("imageUpload"), MAX_UPLOADED_PIXELS), "invalid_image");
     });
 }

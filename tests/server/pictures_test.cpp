@@ -1,0 +1,144 @@
+#include "server/pictures.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <list>
+
+#include "party.h"
+
+namespace {
+
+constexpr std::string_view START_OF_SCAN = "\xFF\xDA";
+
+// A grey picture written progressively, as a camera might: six scans, each of which covers the whole picture.
+std::string Progressive(QSize size) {
+    QImage image(size, QImage::Format_Grayscale8);
+    image.fill(Qt::gray);
+    QBuffer file;
+    QImageWriter writer(&file, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(image)) throw std::runtime_error("cannot write a JPEG file");
+    return file.data().toStdString();
+}
+
+// The same picture with its last scan repeated until it has that many: hardly larger, and far slower to decode.
+std::string WithScans(const std::string& jpeg, size_t scans) {
+    const size_t end = jpeg.size() - 2;  // the end-of-image marker
+    const size_t last = jpeg.rfind(START_OF_SCAN);
+    std::string file = jpeg.substr(0, end);
+    for (size_t count = server::CountJpegScans(jpeg); count < scans; ++count) file += jpeg.substr(last, end - last);
+    return file + jpeg.substr(end);
+}
+
+// The file with bytes put in before its last scan.
+std::string Inserted(std::string jpeg, std::string_view bytes) { return jpeg.insert(jpeg.rfind(START_OF_SCAN), bytes); }
+
+// The file with another inside a segment of its own, as a camera puts a thumbnail there.
+std::string WithThumbnail(std::string jpeg, const std::string& thumbnail) {
+    const size_t length = thumbnail.size() + 8;
+    const std::string segment =
+        "\xFF\xE1" + std::string{char(length >> 8), char(length & 0xFF)} + "Exif" + std::string(2, '\0') + thumbnail;
+    return jpeg.insert(2, segment);
+}
+
+TEST(JpegScans, AreCountedAsTheDecoderMeetsThem) {
+    const std::string progressive = Progressive({64, 48});
+    const std::string many = WithScans(progressive, 300);
+    QBuffer baseline;
+    QImage(64, 48, QImage::Format_RGB32).save(&baseline, "jpeg");
+    const std::pair<std::string, size_t> files[] = {
+        {"", 0},
+        {TestPicture({64, 48}).toStdString(), 0},
+        {baseline.data().toStdString(), 1},
+        {progressive, 6},
+        {WithScans(progressive, 2000), 2000},
+        // The decoder passes over stray bytes, fill bytes and stuffed zeros to the next marker, and so must the count.
+        {Inserted(many, "stray\xFF"), 300},
+        {Inserted(many, std::string("\xFF\x00\xFF\xFF", 4)), 300},
+        // Neither a thumbnail in a segment nor what follows the end of the picture is decoded.
+        {WithThumbnail(baseline.data().toStdString(), many) + many, 1},
+        // A file cut short is decoded as far as it goes.
+        {many.substr(0, many.rfind(START_OF_SCAN)), 299},
+    };
+    for (int row = 1; const auto& [file, scans] : files) {
+        EXPECT_EQ(server::CountJpegScans(file), scans) << "row " << row;
+        ++row;
+    }
+}
+
+// A drawing of one bit or a palette, larger than what is stored, keeps its colours however it is shrunk.
+TEST(Pictures, OfFewColoursAreShrunkInColour) {
+    for (const QImage::Format format : {QImage::Format_Mono, QImage::Format_Indexed8}) {
+        QImage drawing(2400, 1600, format);
+        drawing.setColorTable({qRgb(255, 255, 255), qRgb(30, 160, 60)});
+        drawing.fill(1);
+        QBuffer file;
+        drawing.save(&file, "png");
+        const auto picture = server::PreparePicture(file.data().toStdString(), 25'000'000);
+        ASSERT_TRUE(picture) << format;
+        for (const std::string* stored : {&picture->image, &picture->thumbnail}) {
+            const QImage shown = QImage::fromData(QByteArray::fromStdString(*stored));
+            const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+            EXPECT_GT(middle.green(), middle.red() + 60) << format << ' ' << shown.width();
+        }
+    }
+}
+
+// An upload as the app sends it, but on a connection of one's own.
+std::string UploadRequest(const RawPlayer& player, const std::string& picture) {
+    const std::string boundary = "a1b2c3d4e5";
+    std::string body;
+    for (const auto& [name, content] : {std::pair<std::string, std::string>{"unique_id", player.clientID},
+                                        {"account_id", player.accountID},
+                                        {"title", "Slow"},
+                                        {"imageUpload", picture}}) {
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + '"';
+        if (name == "imageUpload") body += "; filename=\"image.jpg\"\r\nContent-Type: image/jpeg";
+        body += "\r\n\r\n" + content + "\r\n";
+    }
+    body += "--" + boundary + "--\r\n";
+    return "POST /script/upload_custom_puzzle.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+           "Content-Type: multipart/form-data; boundary=" +
+           boundary + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+std::string SuccessOf(RawSocket& upload) {
+    if (!upload.ReadUntil(R"("success":")")) return "no reply";
+    return upload.ReadUntil("\"").value_or("no reply");
+}
+
+TEST(Uploads, SlowPicturesHoldUpOnlyTheirSendersAndTooManyScansAreRefused) {
+    const ServerProcess server({.pictures = 1});
+    RawPlayer host(server);
+    RawPlayer sender(server);
+    // Each takes about a second to decode.
+    const std::string slow = WithScans(Progressive({3000, 3000}), 100);
+    const Fields quick{{"title", "Quick"}, {"imageUpload", TestPicture({600, 400}).toStdString()}};
+    std::list<RawSocket> uploads;
+    const auto made = [&] { return sender.Bootstrap()["custom_puzzles"].Elements().size(); };
+    // Once the first is done, the others are surely waiting, and the host comes after them.
+    const auto sendThenWaitForTheFirst = [&](std::initializer_list<const char*> addresses) {
+        const size_t before = made();
+        for (const char* address : addresses) {
+            uploads.emplace_back(server.HttpPort(), address).Write(UploadRequest(sender, slow));
+        }
+        while (made() == before) continue;
+        EXPECT_EQ(Verdict(host.PostMultipart("upload_custom_puzzle", quick)), "ok");
+        const size_t madeMeanwhile = made() - before;
+        for (RawSocket& upload : uploads) EXPECT_EQ(SuccessOf(upload), "true");
+        uploads.clear();
+        EXPECT_EQ(made() - before, addresses.size());
+        return madeMeanwhile;
+    };
+
+    // One address never holds both places, so the host need not wait for the second or third of its pictures.
+    EXPECT_EQ(sendThenWaitForTheFirst({"127.0.0.2", "127.0.0.2", "127.0.0.2"}), 1);
+    // Two addresses hold both places, and three more of theirs wait; the host goes before those.
+    EXPECT_LE(sendThenWaitForTheFirst({"127.0.0.2", "127.0.0.3", "127.0.0.2", "127.0.0.3", "127.0.0.2", "127.0.0.3"}),
+              4);
+
+    const Fields tooMany{{"title", "Slower"}, {"imageUpload", WithScans(Progressive({64, 48}), 101)}};
+    EXPECT_EQ(Verdict(sender.PostMultipart("upload_custom_puzzle", tooMany)), "invalid_image");
+}
+
+}  // namespace
