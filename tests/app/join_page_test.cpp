@@ -104,9 +104,9 @@ TEST_F(OthersPuzzles, OpenOnesAreListedWithTheirCountsAndRefreshedWhileShown) {
     app.Settle();
     EXPECT_EQ(Main::instance->page, Main::Page::Library);
     app.OpenFromMenu("OpenPuzzles");
-    service.Answer(LIST, {R"({"success":"false","message":"busy"})"});
+    service.Answer(LIST, {R"({"success":"false","message":"unexpected"})"});
     app.Advance(30);
-    EXPECT_EQ(app.AnswerDialog(), Tr("Messages/error") + " 'busy'");
+    EXPECT_EQ(app.AnswerDialog(), Tr("Messages/error") + " 'unexpected'");
     EXPECT_THAT(service.RequestsFor(LIST), SizeIs(2));
     EXPECT_THAT(Ids(), ElementsAre(15, 8));
 

@@ -314,9 +314,9 @@ TEST_F(WorkshopLobby, AHostsNewTitleIsCheckedStoredAndOnlyThenAnnounced) {
                 testing::EndsWith("workshop_id=7&command=modify_title&int_val=-1&string_val=Wednesday%20group"));
     EXPECT_EQ(app.Text("workshopPage/pageTitle"), "Tuesday group") << "Only the group event changes the title";
 
-    service.Answer(MODIFY, {R"({"success":"false","message":"busy"})"});
+    service.Answer(MODIFY, {R"({"success":"false","message":"unexpected"})"});
     retitle(longest);
-    EXPECT_EQ(app.AnswerDialog(), Tr("Messages/error") + " 'busy'");
+    EXPECT_EQ(app.AnswerDialog(), Tr("Messages/error") + " 'unexpected'");
     EXPECT_EQ(service.RequestsFor(MODIFY).size(), 2);
     EXPECT_EQ(announcements(), 1);
 }
