@@ -43,7 +43,29 @@ JsonObject MeasureFirstStart() {
             {"first_start_settled_mib", MebibytesOf(server.ProcessID(), "VmRSS")}};
 }
 
-// Several uploaders at once, as the decoding of one may wait for another's.
+std::string UploadHead(size_t bodyBytes) {
+    return "POST /script/upload_custom_puzzle.php HTTP/1.1\r\n"
+           "Content-Type: multipart/form-data; boundary=cut\r\nContent-Length: " +
+           std::to_string(bodyBytes) + "\r\n\r\n";
+}
+
+// The device first, as the app sends it, then the picture's part up to its bytes.
+std::string UploadBodyBegun(const std::string& clientID) {
+    return "--cut\r\nContent-Disposition: form-data; name=\"unique_id\"\r\n\r\n" + clientID +
+           "\r\n--cut\r\nContent-Disposition: form-data; name=\"title\"\r\n\r\nPhoto"
+           "\r\n--cut\r\nContent-Disposition: form-data; name=\"imageUpload\"; filename=\"image.png\"\r\n\r\n";
+}
+
+// Whether the server took the picture, sent from that address.
+bool Upload(const ServerProcess& server, const char* from, const std::string& clientID, const QByteArray& picture) {
+    const std::string body = UploadBodyBegun(clientID) + picture.toStdString() + "\r\n--cut--\r\n";
+    RawSocket upload(server.HttpPort(), from);
+    if (!upload.Write(UploadHead(body.size()) + body) || !upload.ReadUntil(R"("success":")")) return false;
+    return upload.ReadUntil("\"") == "true";
+}
+
+// Several uploaders at once, each from an address of its own, so that the server decodes as many pictures at a time
+// as it ever does for different senders.
 JsonObject MeasureUploads() {
     const ServerProcess server({.pictures = 1});
     std::vector<QByteArray> pictures;
@@ -52,19 +74,16 @@ JsonObject MeasureUploads() {
     std::atomic<int> refused = 0;
     double highest = 0;
     std::mutex highestMutex;
-    const auto upload = [&] {
+    const auto upload = [&](const std::string& from) {
         const RawPlayer player(server);
         for (int n = next++; n < UPLOADS; n = next++) {
-            const QByteArray& picture = pictures[n % pictures.size()];
-            const Json reply = player.PostMultipart("upload_custom_puzzle",
-                                                    {{"title", "Photo"}, {"imageUpload", picture.toStdString()}});
-            if (Verdict(reply) != "ok") ++refused;
+            if (!Upload(server, from.c_str(), player.clientID, pictures[n % pictures.size()])) ++refused;
             const std::scoped_lock guard(highestMutex);
             highest = std::max(highest, MebibytesOf(server.ProcessID(), "VmRSS"));
         }
     };
     std::vector<std::jthread> uploaders;
-    for (int n = 0; n < UPLOADERS; ++n) uploaders.emplace_back(upload);
+    for (int n = 0; n < UPLOADERS; ++n) uploaders.emplace_back(upload, "127.0.0." + std::to_string(n + 2));
     uploaders.clear();
     return {{"uploads", UPLOADS},
             {"upload_mib", pictures.front().size() / double(1 << 20)},
@@ -80,13 +99,8 @@ JsonObject MeasureHeldUploads(int count) {
     const ServerProcess server({.pictures = 1});
     const RawPlayer player(server);
     constexpr size_t UNSENT_BYTES = 16;
-    const std::string head =
-        "POST /script/upload_custom_puzzle.php HTTP/1.1\r\n"
-        "Content-Type: multipart/form-data; boundary=cut\r\nContent-Length: " +
-        std::to_string(LARGEST_BODY) + "\r\n\r\n";
-    std::string body =
-        "--cut\r\nContent-Disposition: form-data; name=\"unique_id\"\r\n\r\n" + player.clientID +
-        "\r\n--cut\r\nContent-Disposition: form-data; name=\"imageUpload\"; filename=\"image.png\"\r\n\r\n";
+    const std::string head = UploadHead(LARGEST_BODY);
+    std::string body = UploadBodyBegun(player.clientID);
     body.resize(LARGEST_BODY - UNSENT_BYTES, 'p');
     std::list<RawSocket> uploads;
     for (int n = 0; n < count; ++n) {

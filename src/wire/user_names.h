@@ -7,4 +7,5 @@
 // for another: control and format characters (U+202E, U+200B, U+FEFF...), line and paragraph separators, and the
 // fillers that some scripts draw as nothing.
 bool IsHiddenCharacter(char32_t character);
+// Also refuses a variation selector anywhere but after a symbol, where it chooses the symbol's look.
 bool HasHiddenCharacter(QStringView text);

@@ -73,6 +73,7 @@ TEST_F(BadRequests, MissingAndAbsurdFieldsAreRefused) {
         {rename("Ada\u202E"), "invalid_username"},
         {rename("Ad\u200Ba"), "invalid_username"},
         {rename("\uFEFFAda"), "invalid_username"},
+        {rename("Ada\uFE00"), "invalid_username"},
         {rename(std::string("nul\0", 4)), "bad_request"},
         {invite("a@example.org\nBcc: b@example.org"), "invalid_email"},
         {invite("a@example.org,b@example.org"), "invalid_email"},
