@@ -5,6 +5,8 @@
 #include <netdb.h>
 #include <poll.h>
 
+#include <optional>
+
 #include "server/api/quota.h"
 
 namespace server {
@@ -42,6 +44,10 @@ std::string AddressOf(int socket, int& port) {
 }
 
 // One connection's bytes, in the clear or through TLS, on a socket that never blocks. Reads end at the deadline.
+//
+// A body and a reply must also keep a pace: after a grace, the bytes moved so far must be worth the time at the
+// slowest honest rate. Else a client trickling a byte now and then would hold its thread, and its share of the bodies'
+// budget, for as long as its length allows.
 class GuardedStream final : public httplib::Stream {
 public:
     GuardedStream(int socket, SSL* tls, const ConnectionLimits& limits, Clock::time_point headersDeadline)
@@ -50,27 +56,37 @@ public:
     // Once the headers are in, the body's length says how long it may take.
     void AllowBody(uint64_t bytes) {
         bytes = std::min<uint64_t>(bytes, limits.largestBody);
-        deadline = Clock::now() + limits.forBody + std::chrono::seconds(bytes / limits.slowestBodyBytesPerSecond);
+        body = Pace{Clock::now()};
+        deadline = body->begun + limits.forBody + std::chrono::seconds(bytes / limits.slowestBodyBytesPerSecond);
     }
 
     bool is_readable() const override {
+        const Clock::time_point until =
+            body ? std::min(deadline, body->Due(limits, limits.slowestBodyBytesPerSecond)) : deadline;
         return (tls && SSL_pending(tls) > 0) ||
-               WaitFor(connection, POLLIN, std::min(deadline, Clock::now() + limits.stall));
+               WaitFor(connection, POLLIN, std::min(until, Clock::now() + limits.stall));
     }
-    bool is_writable() const override { return WaitFor(connection, POLLOUT, Clock::now() + limits.stall); }
+    bool is_writable() const override {
+        const Clock::time_point stalled = Clock::now() + limits.stall;
+        return WaitFor(connection, POLLOUT,
+                       reply ? std::min(stalled, reply->Due(limits, limits.slowestReplyBytesPerSecond)) : stalled);
+    }
 
     ssize_t read(char* data, size_t size) override {
         while (is_readable()) {
             const ssize_t got = tls ? Tls(SSL_read(tls, data, Bounded(size))) : recv(connection, data, size, 0);
+            if (got > 0 && body) body->moved += got;
             if (got >= 0 || (errno != EAGAIN && errno != EINTR)) return got;
         }
         return -1;
     }
 
     ssize_t write(const char* data, size_t size) override {
+        if (!reply) reply = Pace{Clock::now()};
         while (is_writable()) {
             const ssize_t sent =
                 tls ? Tls(SSL_write(tls, data, Bounded(size))) : send(connection, data, size, MSG_NOSIGNAL);
+            if (sent > 0) reply->moved += sent;
             if (sent >= 0 || (errno != EAGAIN && errno != EINTR)) return sent;
         }
         return -1;
@@ -96,10 +112,22 @@ private:
         return -1;
     }
 
+    struct Pace {
+        Clock::time_point begun;
+        uint64_t moved = 0;
+
+        // When what has moved so far at this rate stops being enough.
+        Clock::time_point Due(const ConnectionLimits& limits, size_t bytesPerSecond) const {
+            return begun + limits.forBody + std::chrono::milliseconds(moved * 1000 / bytesPerSecond);
+        }
+    };
+
     int connection;
     SSL* tls;
     const ConnectionLimits& limits;
     Clock::time_point deadline;
+    std::optional<Pace> body;
+    std::optional<Pace> reply;
 };
 
 // The handshake has the time of the headers, which it comes before.

@@ -25,6 +25,8 @@ struct ConnectionLimits {
     // A body has this, and the time to come at the slowest rate that is still an honest upload.
     Seconds forBody{20};
     size_t slowestBodyBytesPerSecond = 64 << 10;
+    // A reply has the same grace, and then must keep this pace; a phone on a poor line still takes a picture.
+    size_t slowestReplyBytesPerSecond = 16 << 10;
     // What a longer one claims makes no difference: it is refused.
     size_t largestBody = 24 << 20;
     // The longest wait for a single read or write.
