@@ -111,42 +111,63 @@ TEST(FlatJson, ReadsOnlyWholeNumbersThatFitAnInt) {
     }
 }
 
+// Compares what the envelope's own pass finds in the event with what a reader of the resolved event finds.
+void ExpectTheEventReadAsOnItsOwn(const std::string& envelope) {
+    const server::FlatJson command(envelope);
+    const server::FlatJson nested(command, "event");
+    const std::string resolved(command.String("event"));
+    const server::FlatJson alone(resolved);
+    for (const char* key : {"command", "a", "b", "c", "w", "x"}) {
+        EXPECT_EQ(nested.Raw(key), alone.Raw(key)) << envelope << ' ' << key;
+        EXPECT_EQ(nested.String(key), alone.String(key)) << envelope << ' ' << key;
+        EXPECT_EQ(nested.Int(key), alone.Int(key)) << envelope << ' ' << key;
+    }
+}
+
 TEST(FlatJson, ReadsAnEventInItsEnvelopeAsOnItsOwn) {
-    for (const std::string event : {
-             R"({"command":"move","a":1,"b":"x","c":-0.5E+3,})",
-             R"({"command":"move","a":true,"b":false})",
-             R"({})",
-             R"({"command":"move", "a":1})",
-             R"({"command":"move","a":[1,"x"]})",
-             R"({"command":"move","a":-0.1234567890123456789012345678901234567890E+12,"b":"0123456789abcdef0123"})",
-             R"({"command":"move","a":12345678901234567890123456789012345678901})",
-             R"({"command":"m"o\ve","a":"A"})",
-             R"({"command":"move","a":1,"a":2})",
-             R"({"command":"move","a":01})",
-             R"({"command":"move","a":1}x)",
-             R"({"command":"move","a":1} )",
-             R"({"command":"move","a":1,,})",
-             R"({"command":"move",a:1})",
-             R"({"command":"move","a":1)",
-             R"({"command":"move","a":"open)",
-             R"({"a":1,"b":1,"c":1,"d":1,"e":1,"f":1,"g":1,"h":1,"i":1,"j":1,"k":1,"l":1,"m":1,"n":1,"o":1,"p":1,)"
-             R"("q":1,"r":1,"s":1,"t":1,"u":1,"v":1,"w":1,"command":"move"})",
-             R"({"a":1,"b":1,"c":1,"d":1,"e":1,"f":1,"g":1,"h":1,"i":1,"j":1,"k":1,"l":1,"m":1,"n":1,"o":1,"p":1,)"
-             R"("q":1,"r":1,"s":1,"t":1,"u":1,"v":1,"w":1,"x":1,"command":"move"})",
-         }) {
+    std::vector<std::string> events = {
+        R"({"command":"move","a":1,"b":"x","c":-0.5E+3,})",
+        R"({"command":"move","a":true,"b":false})",
+        R"({})",
+        R"({"command":"move", "a":1})",
+        R"({"command":"move","a":[1,"x"]})",
+        R"({"command":"move","a":-0.1234567890123456789012345678901234567890E+12,"b":"0123456789abcdef0123"})",
+        R"({"command":"move","a":12345678901234567890123456789012345678901})",
+        R"({"command":"m"o\ve","a":"A"})",
+        R"({"command":"move","a":1,"a":2})",
+        R"({"command":"move","a":01})",
+        R"({"command":"move","a":1}x)",
+        R"({"command":"move","a":1} )",
+        R"({"command":"move","a":1,,})",
+        R"({"command":"move",a:1})",
+        R"({"command":"move","a":1)",
+        R"({"command":"move","a":"open)",
+        R"({"a":1,"b":1,"c":1,"d":1,"e":1,"f":1,"g":1,"h":1,"i":1,"j":1,"k":1,"l":1,"m":1,"n":1,"o":1,"p":1,)"
+        R"("q":1,"r":1,"s":1,"t":1,"u":1,"v":1,"w":1,"command":"move"})",
+        R"({"a":1,"b":1,"c":1,"d":1,"e":1,"f":1,"g":1,"h":1,"i":1,"j":1,"k":1,"l":1,"m":1,"n":1,"o":1,"p":1,)"
+        R"("q":1,"r":1,"s":1,"t":1,"u":1,"v":1,"w":1,"x":1,"command":"move"})",
+    };
+    // The event is read blocks at a time, so every quote, backslash and end must be found wherever a block ends.
+    for (size_t length = 0; length < 40; ++length) {
+        events.push_back(R"({"command":"move","a":")" + std::string(length, 'x') + R"(","b":1})");
+        events.push_back(R"({"command":"move","b":)" + std::string(length + 1, '7') + "}");
+        events.push_back(R"({"command":"move","a":"x\)" + std::string(length, 'y') + R"("})");
+    }
+    for (const std::string& event : events) {
         for (const std::string& envelope : {JsonObject{{"command", "send_to_game"}, {"event", event}}.Text(),
                                             JsonObject{{"event", "{}"}, {"event", event}}.Text(),
                                             JsonObject{{"other", "{}"}, {"event", event}, {"x", 1}}.Text()}) {
-            const server::FlatJson command(envelope);
-            const server::FlatJson nested(command, "event");
-            const std::string resolved(command.String("event"));
-            const server::FlatJson alone(resolved);
-            for (const char* key : {"command", "a", "b", "c", "w", "x"}) {
-                EXPECT_EQ(nested.Raw(key), alone.Raw(key)) << envelope << ' ' << key;
-                EXPECT_EQ(nested.String(key), alone.String(key)) << envelope << ' ' << key;
-                EXPECT_EQ(nested.Int(key), alone.Int(key)) << envelope << ' ' << key;
-            }
+            ExpectTheEventReadAsOnItsOwn(envelope);
         }
+        EXPECT_EQ(server::FlatJson(JsonObject{{"command", "send_to_game"}, {"event", event}}.Text()).String("event"),
+                  event);
+    }
+    // Envelopes that no writer makes: a raw control byte or a lone backslash in the event, or no end to it.
+    for (const char* envelope :
+         {"{\"event\":\"{\\\"a\\\":\\\"x\x01\\\"}\"}", R"({"event":"{\"a\":\"x\y\"}"})", R"({"event":"{\"a\":1}\"})",
+          R"({"event":"{\"a\":1})", R"({"event":"{\"a\":1}","event":"{}"})", R"({"event":"{\"a\":\"\\\"}"})",
+          R"({"event":"{\"a\":1,}"})", R"({"event":"{\"a\"\":1}"})"}) {
+        ExpectTheEventReadAsOnItsOwn(envelope);
     }
 }
 

@@ -354,22 +354,10 @@ FlatJson::FlatJson(const FlatJson& envelope, std::string_view key) {
     if (!scanner.List('{', '}', takeField) || scanner.Mark() != text.data() + text.size()) count = 0;
 }
 
-const FlatJson::Field* FlatJson::FindField(std::string_view key) const {
-    const Field* among = found ? found : fields.data();
-    const Field* match = nullptr;
-    for (size_t i = 0; i < count; ++i) {
-        // Most keys differ from the one sought in length or in the first letter, which spares a call to compare.
-        const std::string_view other = among[i].key;
-        const bool same = other.size() == key.size() && (key.empty() || (other[0] == key[0] && other == key));
-        if (same && std::exchange(match, &among[i])) return nullptr;
-    }
-    return match;
-}
-
 // As std::from_chars reads an int, without the cost of its generality.
-std::optional<int> FlatJson::Int(std::string_view key) const {
-    const Field field = Find(key);
-    std::string_view digits = field.string.empty() ? field.raw : field.string;
+std::optional<int> FlatJson::IntOf(const Field* field) {
+    if (!field) return std::nullopt;
+    std::string_view digits = field->string.empty() ? field->raw : field->string;
     const bool negative = digits.starts_with('-');
     if (negative) digits.remove_prefix(1);
     if (digits.empty()) return std::nullopt;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace server {
 
@@ -27,7 +28,7 @@ public:
     // The value as it is written. Empty if the key is missing or occurs twice.
     std::string_view Raw(std::string_view key) const { return Find(key).raw; }
     // A whole number, bare or in quotes.
-    std::optional<int> Int(std::string_view key) const;
+    std::optional<int> Int(std::string_view key) const { return IntOf(FindField(key)); }
     // A string with its escapes resolved; empty for anything else.
     std::string_view String(std::string_view key) const { return Find(key).string; }
     std::string_view Name() const { return String("command"); }
@@ -46,11 +47,23 @@ private:
     using Fields = std::array<Field, MAX_FIELDS>;
 
     void Read(std::string_view text);
-    const Field* FindField(std::string_view key) const;
+    // Inline, so that each key sought is known where it is compared, which then takes no call.
+    [[gnu::always_inline]] const Field* FindField(std::string_view key) const {
+        const Field* among = found ? found : fields.data();
+        const Field* match = nullptr;
+        for (size_t i = 0; i < count; ++i) {
+            // Most keys differ from the one sought in length or in the first letter.
+            const std::string_view other = among[i].key;
+            const bool same = other.size() == key.size() && (key.empty() || (other[0] == key[0] && other == key));
+            if (same && std::exchange(match, &among[i])) return nullptr;
+        }
+        return match;
+    }
     Field Find(std::string_view key) const {
         const Field* field = FindField(key);
         return field ? *field : Field();
     }
+    static std::optional<int> IntOf(const Field* field);
 
     // Only the first of each are ever set, and only those are read.
     union {
