@@ -42,6 +42,10 @@ private:
         int id = 0;
         int host = 0;
         std::vector<Client*> members;
+        // What is being broadcast to the members, but one, while nobody has begun to write it: each reads it from
+        // here, so a relayed event is copied once, not once for each of them.
+        mutable std::shared_ptr<SharedMessages> outgoing;
+        mutable int outgoingExcludedUserID = NO_ID;
     };
     using Rooms = std::unordered_map<int, Room>;
 

@@ -109,10 +109,26 @@ bool Link::SpendAllowance() {
 }
 
 void Link::Send(std::string_view message) {
-    if (!IsOpen()) return;
-    if (beingWritten.size() + queued.size() + message.size() > limits.queuedBytes) return Abort();
+    if (!HasRoomFor(message.size())) return;
     queued.Append(message, MESSAGE_TRAILER);
-    // Posted, so that everything the present turn of the loop sends goes out in one write.
+    StartWriting();
+}
+
+void Link::Send(const std::shared_ptr<SharedMessages>& messages, size_t offset, size_t size) {
+    if (!HasRoomFor(size)) return;
+    queued.Append(messages, offset, size);
+    StartWriting();
+}
+
+bool Link::HasRoomFor(size_t size) {
+    if (!IsOpen()) return false;
+    if (beingWritten.size() + queued.size() + size <= limits.queuedBytes) return true;
+    Abort();
+    return false;
+}
+
+// Posted, so that everything the present turn of the loop sends goes out in one write.
+void Link::StartWriting() {
     if (!std::exchange(writing, true))
         asio::post(socket.get_executor(), [self = shared_from_this()] { self->Write(); });
 }
@@ -127,9 +143,9 @@ void Link::Write() {
         return;
     }
     beingWritten.swap(queued);
-    asio::async_write(
-        socket, asio::buffer(beingWritten.data(), beingWritten.size()),
-        [self = shared_from_this()](std::error_code error, size_t) { error ? self->Abort() : self->Write(); });
+    asio::async_write(socket, beingWritten.Buffers(), [self = shared_from_this()](std::error_code error, size_t) {
+        error ? self->Abort() : self->Write();
+    });
 }
 
 // At most one wait at a time, so a busy link sets the timer once a second and not at each write.
@@ -145,10 +161,19 @@ void Link::ShrinkWhenQuiet() {
     });
 }
 
+void Link::Output::clear() {
+    runs.clear();
+    ownBytes = 0;
+    bytes = 0;
+}
+
 void Link::Output::swap(Output& other) noexcept {
     std::swap(buffer, other.buffer);
-    std::swap(bytes, other.bytes);
+    std::swap(ownBytes, other.ownBytes);
     std::swap(capacity, other.capacity);
+    std::swap(runs, other.runs);
+    std::swap(gathered, other.gathered);
+    std::swap(bytes, other.bytes);
 }
 
 void Link::Output::Shrink() {
@@ -158,16 +183,42 @@ void Link::Output::Shrink() {
 }
 
 void Link::Output::Append(std::string_view message, std::string_view trailer) {
-    const size_t needed = bytes + message.size() + trailer.size();
+    const size_t start = ownBytes;
+    const size_t needed = ownBytes + message.size() + trailer.size();
     if (needed > capacity) {
         const size_t larger = std::max(needed, 2 * capacity);
         auto grown = std::make_unique_for_overwrite<char[]>(larger);
-        std::copy_n(buffer.get(), bytes, grown.get());
+        std::copy_n(buffer.get(), ownBytes, grown.get());
         buffer = std::move(grown);
         capacity = larger;
     }
-    std::copy_n(trailer.data(), trailer.size(), std::copy_n(message.data(), message.size(), buffer.get() + bytes));
-    bytes = needed;
+    std::copy_n(trailer.data(), trailer.size(), std::copy_n(message.data(), message.size(), buffer.get() + ownBytes));
+    ownBytes = needed;
+    bytes += needed - start;
+    if (!runs.empty() && !runs.back().shared && runs.back().offset + runs.back().size == start) {
+        runs.back().size += needed - start;
+    } else {
+        runs.push_back({nullptr, start, needed - start});
+    }
+}
+
+void Link::Output::Append(const std::shared_ptr<SharedMessages>& messages, size_t offset, size_t size) {
+    bytes += size;
+    if (!runs.empty() && runs.back().shared == messages && runs.back().offset + runs.back().size == offset) {
+        runs.back().size += size;
+    } else {
+        runs.push_back({messages, offset, size});
+    }
+}
+
+const std::vector<asio::const_buffer>& Link::Output::Buffers() {
+    gathered.clear();
+    for (const Run& run : runs) {
+        if (run.shared) run.shared->sealed = true;
+        const char* start = run.shared ? run.shared->bytes.data() : buffer.get();
+        gathered.emplace_back(start + run.offset, run.size);
+    }
+    return gathered;
 }
 
 // Reading goes on until the app hangs up: closing with unread input would reset the connection, and the app could

@@ -1,13 +1,23 @@
 // One app's connection: framing, and the bounds that keep it from harming the others. It knows no command.
 #pragma once
 
+#include <asio/buffer.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/steady_timer.hpp>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace server {
+
+// Messages that several links send alike, each with its trailer, held once for all of them. Once a link has begun to
+// write them, nothing is added: the write holds where they lie.
+struct SharedMessages {
+    std::string bytes;
+    bool sealed = false;
+};
 
 struct LinkLimits {
     size_t commandBytes = 64 << 10;
@@ -27,6 +37,8 @@ public:
     // The app has said who it is: from now on only silence ends the link.
     void Admit();
     void Send(std::string_view message);
+    // The messages at [offset, offset + size) of what several links share, trailers included.
+    void Send(const std::shared_ptr<SharedMessages>& messages, size_t offset, size_t size);
     // No command is handed over between these two, which keeps the sender's order while one of them has to wait.
     void Hold() { held = true; }
     void Resume();
@@ -41,6 +53,8 @@ private:
     void Read();
     void HandleInput();
     bool SpendAllowance();
+    bool HasRoomFor(size_t size);
+    void StartWriting();
     void Write();
     void ShrinkWhenQuiet();
     void SetDeadline(Clock::duration fromNow);
@@ -62,24 +76,36 @@ private:
     bool reading = false;
     bool held = false;
 
-    // Bytes to send. A message is copied in with one check for room and no terminator, as every relayed event is
-    // copied once for each recipient.
+    // Bytes to send, in order: runs of the link's own, which a message is copied into with one check for room, and
+    // runs of messages shared with other links, which a relayed event is for all of its recipients.
     class Output {
     public:
         size_t size() const { return bytes; }
         bool empty() const { return bytes == 0; }
-        const char* data() const { return buffer.get(); }
         size_t Capacity() const { return capacity; }
-        void clear() { bytes = 0; }
+        void clear();
         // Lets go of room beyond a little while nothing waits in it.
         void Shrink();
         void swap(Output& other) noexcept;
         void Append(std::string_view message, std::string_view trailer);
+        void Append(const std::shared_ptr<SharedMessages>& messages, size_t offset, size_t size);
+        // Where the bytes lie, for one gathered write; what is shared takes nothing more from then on.
+        const std::vector<asio::const_buffer>& Buffers();
 
     private:
+        // A run of the shared messages, or without them of the link's own bytes.
+        struct Run {
+            std::shared_ptr<SharedMessages> shared;
+            size_t offset;
+            size_t size;
+        };
+
         std::unique_ptr<char[]> buffer;
-        size_t bytes = 0;
+        size_t ownBytes = 0;
         size_t capacity = 0;
+        std::vector<Run> runs;
+        std::vector<asio::const_buffer> gathered;
+        size_t bytes = 0;
     };
     Output queued;
     Output beingWritten;

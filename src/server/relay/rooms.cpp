@@ -3,11 +3,18 @@
 #include <set>
 
 #include "server/relay/hub.h"
+#include "wire/framing.h"
 #include "wire/json.h"
 #include "wire/json_writer.h"
 #include "wire/messages.h"
 
 namespace server {
+namespace {
+
+// A member who joins while messages are shared is sent only the rest of them, but holds all: so there are not many.
+constexpr size_t MOST_SHARED_BYTES = 64 << 10;
+
+}  // namespace
 
 bool Hub::IsInGame(int userID, int instanceID) const {
     const Client* client = FindClient(userID);
@@ -99,8 +106,17 @@ void Hub::AnnounceGroupMembers(const Room* group) {
 }
 
 void Hub::Broadcast(const Room& room, std::string_view message, int excludedUserID) {
+    std::shared_ptr<SharedMessages>& shared = room.outgoing;
+    if (!shared || shared->sealed || room.outgoingExcludedUserID != excludedUserID ||
+        shared->bytes.size() >= MOST_SHARED_BYTES) {
+        shared = std::make_shared<SharedMessages>();
+        room.outgoingExcludedUserID = excludedUserID;
+    }
+    const size_t offset = shared->bytes.size();
+    shared->bytes.append(message).append(MESSAGE_TRAILER);
+    const size_t size = shared->bytes.size() - offset;
     for (Client* member : room.members) {
-        if (member->userID != excludedUserID) member->link->Send(message);
+        if (member->userID != excludedUserID) member->link->Send(shared, offset, size);
     }
 }
 
