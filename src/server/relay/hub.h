@@ -43,8 +43,8 @@ private:
         int host = 0;
         std::vector<Client*> members;
         // What is being broadcast to the members, but one, while nobody has begun to write it: each reads it from
-        // here, so a relayed event is copied once, not once for each of them.
-        mutable std::shared_ptr<SharedMessages> outgoing;
+        // here, so a relayed event is copied once, not once for each of them. Their queues hold it, the room does not.
+        mutable std::weak_ptr<SharedMessages> outgoing;
         mutable int outgoingExcludedUserID = NO_ID;
     };
     using Rooms = std::unordered_map<int, Room>;

@@ -122,7 +122,7 @@ void Link::Send(const std::shared_ptr<SharedMessages>& messages, size_t offset, 
 
 bool Link::HasRoomFor(size_t size) {
     if (!IsOpen()) return false;
-    if (beingWritten.size() + queued.size() + size <= limits.queuedBytes) return true;
+    if (beingWritten.Charge() + queued.Charge() + size + Output::RUN_CHARGE <= limits.queuedBytes) return true;
     Abort();
     return false;
 }
@@ -176,10 +176,16 @@ void Link::Output::swap(Output& other) noexcept {
     std::swap(bytes, other.bytes);
 }
 
+size_t Link::Output::Capacity() const {
+    return capacity + runs.capacity() * sizeof(Run) + gathered.capacity() * sizeof(asio::const_buffer);
+}
+
 void Link::Output::Shrink() {
-    if (bytes > 0 || capacity <= KEPT_OUTPUT_BYTES) return;
+    if (bytes > 0 || Capacity() <= KEPT_OUTPUT_BYTES) return;
     buffer.reset();
     capacity = 0;
+    runs = {};
+    gathered = {};
 }
 
 void Link::Output::Append(std::string_view message, std::string_view trailer) {

@@ -80,9 +80,13 @@ private:
     // runs of messages shared with other links, which a relayed event is for all of its recipients.
     class Output {
     public:
-        size_t size() const { return bytes; }
+        static constexpr size_t RUN_CHARGE = 256;
+
         bool empty() const { return bytes == 0; }
-        size_t Capacity() const { return capacity; }
+        // What the bytes waiting here hold, with what each run takes to keep, so that a reader sent runs of a few
+        // bytes is charged for what they cost.
+        size_t Charge() const { return bytes + runs.size() * RUN_CHARGE; }
+        size_t Capacity() const;
         void clear();
         // Lets go of room beyond a little while nothing waits in it.
         void Shrink();

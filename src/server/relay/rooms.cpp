@@ -11,7 +11,7 @@
 namespace server {
 namespace {
 
-// A member who joins while messages are shared is sent only the rest of them, but holds all: so there are not many.
+// A block of shared messages takes no more beyond this, so that a reader that holds one is not charged much too little.
 constexpr size_t MOST_SHARED_BYTES = 64 << 10;
 
 }  // namespace
@@ -73,6 +73,8 @@ void Hub::RemoveFromGame(int userID, int instanceID) {
 Hub::Room* Hub::Enter(Rooms& rooms, int id, int host, Client& client) {
     Room& room = rooms.try_emplace(id, Room{.id = id, .host = host}).first->second;
     room.members.push_back(&client);
+    // Whoever holds shared messages has had all of them, and is charged for all.
+    room.outgoing.reset();
     return &room;
 }
 
@@ -81,6 +83,7 @@ Hub::Room* Hub::Leave(Rooms& rooms, Room*& room, Client& client) const {
     Room* left = std::exchange(room, nullptr);
     if (!left) return nullptr;
     std::erase(left->members, &client);
+    left->outgoing.reset();
     if (left->members.empty()) rooms.erase(int{std::exchange(left, nullptr)->id});
     if (onLeft) onLeft(client.userID);
     return left;
@@ -106,10 +109,11 @@ void Hub::AnnounceGroupMembers(const Room* group) {
 }
 
 void Hub::Broadcast(const Room& room, std::string_view message, int excludedUserID) {
-    std::shared_ptr<SharedMessages>& shared = room.outgoing;
+    std::shared_ptr<SharedMessages> shared = room.outgoing.lock();
     if (!shared || shared->sealed || room.outgoingExcludedUserID != excludedUserID ||
         shared->bytes.size() >= MOST_SHARED_BYTES) {
         shared = std::make_shared<SharedMessages>();
+        room.outgoing = shared;
         room.outgoingExcludedUserID = excludedUserID;
     }
     const size_t offset = shared->bytes.size();
