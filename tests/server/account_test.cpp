@@ -4,6 +4,7 @@
 #include "party.h"
 #include "server/api/throttle.h"
 #include "server/files.h"
+#include "server/refusals.h"
 #include "server/store/database.h"
 
 namespace {
@@ -185,6 +186,36 @@ TEST(Throttle, AdmitsAnEventForAllItsKeysOrForNone) {
     // The same key under another limit is another key.
     EXPECT_TRUE(throttle.Admit({{rarely, "a"}}, 4));
     EXPECT_TRUE(throttle.Admit({{often, "a"}, {rarely, "x"}}, 13));
+}
+
+TEST(RefusalLog, TellsOfEachAddressAndKindOnceAMinuteWithHowManySince) {
+    using namespace std::chrono_literals;
+    std::ostringstream written;
+    auto* const standardError = std::cerr.rdbuf(written.rdbuf());
+    server::RefusalLog log;
+    const server::RefusalLog::Clock::time_point start{};
+    for (int second = 0; second < 60; ++second) log.Refused("head", "127.0.0.2", start + 1h + second * 1s);
+    log.Refused("head", "127.0.0.3", start + 1h);
+    log.Refused("throttle", "127.0.0.2", start + 1h);
+    log.Refused("head", "127.0.0.2", start + 1h + 60s);
+    std::cerr.rdbuf(standardError);
+    EXPECT_EQ(written.str(),
+              "Refused (head) 127.0.0.2\nRefused (head) 127.0.0.3\nRefused (throttle) 127.0.0.2\n"
+              "Refused (head) 127.0.0.2, and 59 times since the last line\n");
+}
+
+TEST(RefusalLog, SaysHowManyMoreWhenTooManyAddressesAreRefusedAtOnce) {
+    std::ostringstream written;
+    auto* const standardError = std::cerr.rdbuf(written.rdbuf());
+    server::RefusalLog log;
+    const auto now = server::RefusalLog::Clock::time_point{} + std::chrono::hours(1);
+    for (size_t address = 0; address < server::RefusalLog::MOST_ADDRESSES + 10; ++address) {
+        log.Refused("links", std::to_string(address), now);
+    }
+    std::cerr.rdbuf(standardError);
+    const std::string lines = written.str();
+    EXPECT_EQ(std::ranges::count(lines, '\n'), server::RefusalLog::MOST_ADDRESSES + 1);
+    EXPECT_NE(lines.find("Refused (links) 1 times more, from more addresses than are told apart"), lines.npos);
 }
 
 TEST_F(Accounts, NoSecretIsStoredOrLogged) {
