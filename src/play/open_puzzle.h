@@ -48,6 +48,7 @@ struct OpenPuzzle {
     int prevLocalSaveNumMoves = 0;
     double nextRemoteSaveTime = 0;
     int prevRemoteSaveNumMoves = 0;
+    std::map<int, int> remoteSavesBegun;  // By instance, so that a save waiting to be posted again knows it is old.
 
     TaskHandle finishedTask;
     TaskHandle cleanUpTask;

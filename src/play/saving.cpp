@@ -1,5 +1,6 @@
 // The board is saved on the device often, and to the service now and then. One member's save to the service counts for
-// all of them, so each draws a random time for the next one.
+// all of them, so each draws a random time for the next one. A save that the service is too busy to take is posted
+// again later: the service is there, and its players should stay in their game.
 #include <QRandomGenerator>
 
 #include "app/main.h"
@@ -16,6 +17,9 @@ namespace {
 constexpr double LOCAL_SAVE_PERIOD = 30;
 constexpr double MIN_REMOTE_SAVE_PERIOD = 300;
 constexpr double MAX_REMOTE_SAVE_PERIOD = 600;
+constexpr int SERVICE_UNAVAILABLE = 503;
+
+bool IsBusy(const ApiReply& reply) { return reply.web.status == SERVICE_UNAVAILABLE || reply.Code() == "service_busy"; }
 
 // Two members with 10 and 3 connections: a:2:{i:5;i:10;i:7;i:3;}
 QString WriteNumberMap(const NumberMap& map) {
@@ -56,14 +60,24 @@ void Main::SavePuzzleState(bool saveToServer) {
 }
 
 Task Main::SavePuzzleStateToServer(InstancePtr saved, QString state) {
-    const auto reply =
-        co_await Api::Upload("save_state", SaveForm(*saved, state),
-                             {.logPrefix = nullptr, .identifiers = ApiOptions::Identifiers::FirstUnlessEmpty});
-    Log("SavePuzzleStateToServer() for instance ", saved->id, ": ", reply.web.body);
-    if (!reply.Succeeded()) {
+    const int number = ++remoteSavesBegun[saved->id];
+    while (true) {
+        const auto reply =
+            co_await Api::Upload("save_state", SaveForm(*saved, state),
+                                 {.logPrefix = nullptr, .identifiers = ApiOptions::Identifiers::FirstUnlessEmpty});
+        Log("SavePuzzleStateToServer() for instance ", saved->id, ": ", reply.web.body);
+        if (reply.Succeeded()) break;
         Log("save_state.php error. Error: ", reply.web.error, ", Output: ", reply.web.body);
-        DisconnectEventReceived();
-    } else if (MemberCount() >= 2) {
+        if (!IsBusy(reply)) {
+            DisconnectEventReceived();
+            co_return;
+        }
+        Log("The service is busy, so the save is posted again in ", RETRY_DELAY, " s");
+        co_await RealSeconds(RETRY_DELAY);
+        // A later save carries a newer board.
+        if (remoteSavesBegun[saved->id] != number) co_return;
+    }
+    if (MemberCount() >= 2) {
         const std::string event = Relay::Event(RelayedEvent::SAVE_STATE_COMPLETE, {{"puzzle_instance_id", saved->id}});
         Relay::ToGame(saved->id, event, Relay::Audience::Others);
     }

@@ -1,6 +1,7 @@
 // One board with two scripted members, 20 and 30: what goes out over the link, and what comes in while joining.
 #include "app/harness/scripted_app.h"
 #include "engine/core/clock.h"
+#include "net/network.h"
 #include "net/relay.h"
 #include "play/vdk_jigsaw.h"
 
@@ -319,4 +320,36 @@ TEST_F(SharedBoard, ARecordWithoutABoardLeavesTheDevicesOwn) {
     FinishJoin();
     EXPECT_LT(glm::distance(PieceAt(0)->Position(), moved), 0.001f);
     EXPECT_EQ(Main::instance->puzzleInstance->num_moves_made, 4);
+}
+
+// A service that is too busy for a while is still there: only a save that it cannot take at all ends the game.
+TEST_F(SharedBoard, ASaveThatTheServiceIsTooBusyToTakeIsPostedAgainWhileThePlayerStays) {
+    BeginJoin();
+    FinishJoin();
+    const Main& main = *Main::instance;
+    const auto saves = [&] { return service.RequestsFor("script/save_state.php").size(); };
+    const QByteArray completed = R"(\"command\":\"save_state_complete\")";
+    const int links = service.numLinks;
+    service.Answer("script/save_state.php", {R"({"success":"false","message":"service_busy"})", 503});
+    SendEvent(20, "request_save_state", {});
+    app.WaitUntil([&] { return saves() == 1; }, "the save");
+    app.Advance(Main::RETRY_DELAY / 2);
+    EXPECT_EQ(main.page, Main::Page::Puzzle);
+    EXPECT_FALSE(Requestor::IsActive());
+    EXPECT_TRUE(Network::instance->socketReady);
+    EXPECT_EQ(service.numLinks, links);
+    EXPECT_EQ(saves(), 1);
+
+    service.Answer("script/save_state.php", {R"({"success":"true"})"});
+    app.Advance(Main::RETRY_DELAY / 2);
+    app.WaitUntil([&] { return service.linkBytes.contains(completed); }, "the save posted again");
+    EXPECT_EQ(saves(), 2);
+    EXPECT_EQ(main.page, Main::Page::Puzzle);
+
+    // A failure of another kind is still taken for a lost service.
+    service.Answer("script/save_state.php",
+                   {R"({"success":"false","message":"attempt to write a readonly database"})", 500});
+    SendEvent(20, "request_save_state", {});
+    EXPECT_EQ(app.AnswerDialog(), Tr("Messages/connection_lost"));
+    EXPECT_NE(main.page, Main::Page::Puzzle);
 }
