@@ -40,6 +40,13 @@ std::string FoldCase(std::string_view text) {
     return Decode(text).toCaseFolded().normalized(QString::NormalizationForm_C).toStdString();
 }
 
+std::string NameKey(std::string_view name) {
+    constexpr char16_t JOINERS[] = {u'\u200C', u'\u200D'};
+    QString key = Decode(name).toCaseFolded().normalized(QString::NormalizationForm_C);
+    for (const char16_t joiner : JOINERS) key.remove(QChar(joiner));
+    return key.toStdString();
+}
+
 bool IsEmailAddress(std::string_view text) {
     static const QRegularExpression ADDRESS(R"(\A("([^"\\]|\\.)+"|[^\s,;<>@"]+)@[^\s,;<>@"]+\z)");
     return text.size() <= MAX_EMAIL_BYTES && !HasControlCharacter(text) && ADDRESS.match(Decode(text)).hasMatch();

@@ -63,6 +63,7 @@ TEST(Account, NameAndAddressAreCheckedAndStored) {
         {"username", "123456789012345678901", Tr("Messages/username_max_length", {{"max_length", 20}}), firstName},
         {"username", "Taken", Tr("Messages/username_taken"), firstName},
         {"username", "Ada\u202E", Tr("Messages/username_invisible_characters"), firstName},
+        {"username", "Taken\u2065", Tr("Messages/username_invisible_characters"), firstName},
         {"email", "nonsense", Tr("Messages/enter_valid_email"), ""}};
     for (const auto& [field, typed, message, restored] : refused) {
         Edit(app, field, typed);

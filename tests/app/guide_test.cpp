@@ -238,13 +238,22 @@ TEST_F(IntroName, ARefusedNameIsExplainedAndTheIntroWaitsForAnother) {
 }
 
 TEST_F(IntroName, ANameThatCouldPassForAnotherIsRefusedBeforeItIsSent) {
-    for (const char* name : {"Ada\u202E", "\u200BBob", "Bo\uFEFFb"}) {
-        Submit(name);
+    for (const char* name : {"Ada\u202E", "\u200BBob", "Bo\uFEFFb", "Ada\u2065", "Bob\uE000", "Bob\U000E0080"}) {
+        Submit(QString::fromUtf8(name));
         EXPECT_EQ(app.AnswerDialog(), Tr("Messages/username_invisible_characters")) << name;
         EXPECT_EQ(app.Text("introUsername"), "Ada");
     }
     EXPECT_THAT(service.RequestsFor(CHANGE), testing::IsEmpty());
     EXPECT_FALSE(Main::instance->custom_username);
+
+    // A joiner where a script or an emoji needs it.
+    service.Answer(CHANGE, {R"({"success":"true"})"});
+    const QString persian = QString::fromUtf8("\u0645\u06CC\u200C\u0631\u0648\u0645");
+    Submit(persian);
+    app.WaitUntil([] { return Main::instance->custom_username; }, "the name");
+    EXPECT_EQ(Main::instance->username, persian);
+    ASSERT_EQ(service.RequestsFor(CHANGE).size(), 1);
+    EXPECT_TRUE(service.RequestsFor(CHANGE)[0].query.contains("%E2%80%8C"));
 }
 
 TEST_F(IntroName, APressSoonAfterASubmissionIsIgnoredAndBlanksAreSentAsTheyAre) {

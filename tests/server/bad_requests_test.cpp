@@ -97,6 +97,28 @@ TEST_F(BadRequests, QuotesAndSqlInANameAreOnlyText) {
     }
 }
 
+// Hana is taken; each of these would show as a name of its own, or as hers.
+TEST_F(BadRequests, ANameShowsWhatItIs) {
+    const std::pair<const char*, const char*> names[] = {
+        {"Hana\u2065", "invalid_username"},
+        {"Hana\uFFF0", "invalid_username"},
+        {"Hana\U000E0080", "invalid_username"},
+        {"Hana\uE000", "invalid_username"},
+        {"Ha\u200Dna", "invalid_username"},
+        {"\u0645\u06CC\u200C\u0631\u0648\u0645", "ok"},
+        {"\u0915\u094D\u200D\u0937", "ok"},
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467", "ok"},
+        {"1\uFE0F\u20E3", "ok"},
+        {"Gil \U0001F9E9\U0001F9E9", "ok"},
+    };
+    for (const auto& [name, verdict] : names) {
+        EXPECT_EQ(Verdict(guest.Get("change_username", {{"username", name}})), verdict) << name;
+    }
+    EXPECT_THAT(Each(host.Bootstrap()["username_map"], "username"), ElementsAre("Hana", "Gil \U0001F9E9\U0001F9E9"));
+    // A joiner between two emoji that make no sequence changes nothing that shows.
+    EXPECT_EQ(Verdict(host.Get("change_username", {{"username", "Gil \U0001F9E9\u200D\U0001F9E9"}})), "username_taken");
+}
+
 TEST_F(BadRequests, NoPathLeadsBeyondThePictures) {
     EXPECT_EQ(Fetch(server, "/images/1.jpg").status, 200);
     for (const char* path : {"/interlock.db", "/images/../interlock.db", "/images/%2e%2e%2finterlock.db", "/images/",

@@ -5,7 +5,7 @@
 namespace server {
 
 int Transaction::CreateUser(const std::string& username, const std::string& device) {
-    db.Run("INSERT INTO users (username, username_key, creation_time) VALUES (?, ?, ?)", username, FoldCase(username),
+    db.Run("INSERT INTO users (username, username_key, creation_time) VALUES (?, ?, ?)", username, NameKey(username),
            now);
     const int id = db.LastInsertedID();
     db.Run("INSERT INTO devices VALUES (?1, ?2, ?2)", device, id);
@@ -29,7 +29,7 @@ std::optional<User> Transaction::FindUser(int id) {
 }
 
 std::optional<User> Transaction::FindUserByName(const std::string& username) {
-    return FindUser(db.Value<int>("SELECT id FROM users WHERE username_key = ?", FoldCase(username)).value_or(NO_ID));
+    return FindUser(db.Value<int>("SELECT id FROM users WHERE username_key = ?", NameKey(username)).value_or(NO_ID));
 }
 
 void Transaction::UpdateUser(const User& user) {
@@ -37,7 +37,7 @@ void Transaction::UpdateUser(const User& user) {
         "UPDATE users SET username = ?, username_key = ?, email = ?, password_hash = ?, temporary_password_hash = ?,"
         " temporary_password_expiry = ?, admin = ?, custom_username = ?, tutorial_completed = ?, terms_accepted = ?,"
         " rotate_pieces = ?, allow_auto_sort = ?, show_box = ?, next_open_puzzle_allowed_time = ? WHERE id = ?",
-        user.username, FoldCase(user.username), user.email, user.passwordHash, user.temporaryPasswordHash,
+        user.username, NameKey(user.username), user.email, user.passwordHash, user.temporaryPasswordHash,
         user.temporaryPasswordExpiry, user.admin, user.custom_username, user.tutorial_completed, user.terms_accepted,
         user.preferences.rotate_pieces, user.preferences.allow_auto_sort, user.preferences.show_box,
         user.next_open_puzzle_allowed_time, user.id);
