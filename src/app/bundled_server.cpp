@@ -76,21 +76,24 @@ BundledServer::~BundledServer() {
 QString BundledServer::ProgramBesideApp() { return QCoreApplication::applicationDirPath() + "/interlock-server"; }
 
 bool BundledServer::EnsureRunning(const QUrl& serverAddress, const QStringList& serverArguments) {
-    if (Answers(serverAddress)) return true;
     address = serverAddress;
     arguments = serverArguments;
     SetOption(arguments, "--http-port", QString::number(address.port()));
     expected = true;
+    if (OtherAnswers()) return true;
     Start();
     if (WaitUntilListening()) return true;
     // Another copy of the app may have started its server in the same moment.
-    if (Answers(address)) {
-        expected = false;
-        return true;
-    }
+    if (OtherAnswers()) return true;
     problem = Failure();
     LogError("The bundled server does not start: ", problem);
     return false;
+}
+
+bool BundledServer::OtherAnswers() {
+    otherServes = Answers(address);
+    if (otherServes) problem.clear();
+    return otherServes;
 }
 
 void BundledServer::Start() {
@@ -160,6 +163,10 @@ QString BundledServer::HowItEnded() const {
 
 void BundledServer::Update() {
     if (!expected || restarting.IsRunning() || process.state() != QProcess::NotRunning) return;
+    if (otherServes) {
+        restarting = StartTask(WatchOther());
+        return;
+    }
     // At once after a good run, but not twice within the longest pause, or one that ends soon after each start would
     // be started again and again; after a failed start, or too soon, a longer pause than before.
     const double now = Clock::Real();
@@ -178,10 +185,8 @@ void BundledServer::OnQuit() { expected = false; }
 Task BundledServer::StartAgain() {
     while (true) {
         if (retryPause > 0) co_await RealSeconds(retryPause);
-        if (Answers(address)) {
+        if (OtherAnswers()) {
             Log("Another server answers at ", address.toString(), ", so the bundled one is not started again");
-            expected = false;
-            problem.clear();
             co_return;
         }
         Start();
@@ -198,7 +203,19 @@ Task BundledServer::StartAgain() {
             process.kill();
             process.waitForFinished(STOP_TIMEOUT_MS);
         }
+        // Another copy's may have taken the port first.
+        if (OtherAnswers()) co_return;
         retryPause = LongerPause(retryPause);
         LogError("The bundled server does not start: ", problem, ". Next try in ", static_cast<int>(retryPause), " s");
     }
+}
+
+// The other copy of the app may quit at any time, and takes its server with it.
+Task BundledServer::WatchOther() {
+    while (Answers(address)) co_await RealSeconds(WATCH_PERIOD);
+    Log("No server answers at ", address.toString(), " any longer, so the bundled one is started");
+    otherServes = false;
+    listening = false;
+    retryPause = 0;
+    co_await StartAgain();
 }

@@ -9,12 +9,14 @@
 // The server that comes with the app, run as a child so that the game can be played with nothing else set up. When it
 // ends by itself it is started again, on the same data and the same ports, so that the links find it where they left
 // it; after each failed start, and after each end that comes soon after the last restart, the pause before the next
-// start grows.
+// start grows. While another server answers at the address, such as another copy's, that one is used, and this one
+// is started as soon as none answers there.
 class BundledServer : public Component {
 public:
     static constexpr const char* DEFAULT_URL = "http://127.0.0.1:8470/";
     static constexpr double FIRST_RETRY_PAUSE = 1;
     static constexpr double LONGEST_RETRY_PAUSE = 60;
+    static constexpr double WATCH_PERIOD = 2;  // Between two looks at another server.
 
     // The one that runs, if any.
     static inline BundledServer* instance = nullptr;
@@ -23,8 +25,8 @@ public:
     // Stops the server, if it was started here.
     ~BundledServer() override;
 
-    // Does nothing if something answers at the address. Otherwise it starts the server with these further arguments,
-    // and returns once that takes requests. Gives false if it does not come up, and then goes on trying.
+    // Only watches while something answers at the address. Otherwise it starts the server with these further
+    // arguments, and returns once that takes requests. Gives false if it does not come up, and then goes on trying.
     bool EnsureRunning(const QUrl& address, const QStringList& arguments);
 
     // Why the server does not run, while it was started here and does not; empty otherwise.
@@ -45,6 +47,9 @@ private:
     // Once it has said where it listens, or has ended. False when it has not come up.
     bool WaitUntilListening();
     Task StartAgain();
+    Task WatchOther();
+    // Whether another server answers now, which is then used in place of this one.
+    bool OtherAnswers();
     QString Failure() const;
     QString HowItEnded() const;
 
@@ -52,7 +57,8 @@ private:
     QProcess process;
     QUrl address;
     QStringList arguments;
-    bool expected = false;  // It was started here, and should be running.
+    bool expected = false;  // The app wants a server at the address: this one, unless another answers there.
+    bool otherServes = false;
     bool listening = false;
     bool portsKnown = false;
     QByteArray announced;  // What it said until it told where it listens.

@@ -121,3 +121,25 @@ TEST_F(OwnServer, OneThatEndsSoonAfterEachStartIsTriedAgainLessAndLessOften) {
     app.WaitUntil([] { return Logged("so it is started again in 2 s"); }, "a longer pause");
     EXPECT_EQ(started(), 3);
 }
+
+// As when another copy of the app, whose server this one used, quits.
+TEST_F(OwnServer, StartsAsSoonAsTheOtherServerThatItUsedIsGone) {
+    ServerProcess other;
+    const QStringList sameDataAndPorts = {"--data-dir",   other.DataDirectory(),
+                                          "--game-port",  QString::number(other.GamePort()),
+                                          "--voice-port", QString::number(other.VoicePort())};
+    ASSERT_TRUE(server.EnsureRunning(other.Url(), sameDataAndPorts));
+    const auto connected = [] { return CustomLogHandler::logString.count("Connected to server"); };
+    const qsizetype before = connected();
+    AppHarness app({.serviceUrl = other.Url()});
+    app.WaitUntilOnline();
+    app.WaitUntil([&] { return connected() == before + 1; }, "the link");
+    EXPECT_TRUE(server.Problem().isEmpty());
+
+    ASSERT_EQ(other.Stop(), 0);
+    app.WaitUntil([] { return Logged("any longer, so the bundled one is started"); }, "the start");
+    app.WaitUntil([] { return Logged("The bundled server is listening again"); }, "the server");
+    WaitForTheLink(app);
+    app.WaitUntil([&] { return connected() == before + 2; }, "the link to it");
+    EXPECT_TRUE(server.Problem().isEmpty());
+}
