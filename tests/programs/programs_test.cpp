@@ -8,9 +8,13 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
+#include <functional>
 
 #include "support/server_process.h"
 #include "support/virtual_display.h"
+
+#include <sys/prctl.h>
 
 namespace {
 
@@ -97,6 +101,105 @@ TEST_P(Programs, ReachTheFirstPageTogetherAndEndWhenAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Copies, Programs, testing::ValuesIn(COPIES),
                          [](const testing::TestParamInfo<Copy>& copy) { return copy.param.name; });
+
+// A loopback of its own, where the bundled server's fixed address is free whatever else runs on this machine.
+class PrivateLoopback {
+public:
+    PrivateLoopback() {
+        holder.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        holder.start("unshare",
+                     {"--map-root-user", "--net", "sh", "-c", "ip link set lo up && echo up && exec sleep infinity"});
+        up = holder.waitForReadyRead(PATIENCE_MILLISECONDS) && holder.readLine().trimmed() == "up";
+    }
+
+    ~PrivateLoopback() {
+        holder.kill();
+        holder.waitForFinished();
+    }
+
+    bool IsUp() const { return up; }
+
+    void Start(QProcess& process, const QString& program, const QStringList& arguments) const {
+        process.start("nsenter", QStringList{"--target", QString::number(holder.processId()), "--user", "--net",
+                                             "--preserve-credentials", "--", program} +
+                                     arguments);
+    }
+
+private:
+    QProcess holder;
+    bool up = false;
+};
+
+// Two copies of the app on the bundled server's address. Each has its own log, and both have the server's data where
+// a copy of one user would have it.
+TEST(TwoCopies, TheSecondStartsItsOwnServerWhenTheFirstQuitsWithItsOwn) {
+    const PrivateLoopback loopback;
+    if (!loopback.IsUp()) GTEST_SKIP() << "This system gives no network namespace to the user.";
+    const VirtualDisplay display;
+    const QString folder = QFileInfo(INTERLOCK_PROGRAM).path();
+    const QTemporaryDir scratch;
+    const QString serverData = scratch.filePath("server");
+    // A library of one picture, so that the first start need not import the default one.
+    WriteTestLibrary(scratch.path(), 1);
+    const Outcome imported =
+        RunToEnd(folder + "/interlock-server", {"import", scratch.path(), "--data-dir", serverData});
+    ASSERT_EQ(imported.exitCode, 0) << imported.output.toStdString();
+
+    struct Copy {
+        explicit Copy(QString home) : home(std::move(home)) {}
+
+        QProcess process;
+        QString home;
+        QString Log() const {
+            const QFileInfoList services =
+                QDir(home + "/.local/share/interlock").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+            return services.size() == 1 ? ReadText(services[0].filePath() + "/Player.log") : QString();
+        }
+        bool WaitFor(const std::function<bool()>& condition) {
+            const QDeadlineTimer deadline(PATIENCE_MILLISECONDS);
+            while (!condition() && process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+                process.waitForFinished(POLL_MILLISECONDS);
+            }
+            return condition();
+        }
+    };
+    Copy first(scratch.filePath("first"));
+    Copy second(scratch.filePath("second"));
+    for (Copy* copy : {&first, &second}) {
+        ASSERT_TRUE(QDir().mkpath(copy->home + "/.local/share"));
+        ASSERT_TRUE(QFile::link(serverData, copy->home + "/.local/share/interlock-server"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", copy->home);
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) environment.remove(name);
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        copy->process.setProcessEnvironment(environment);
+        copy->process.setProcessChannelMode(QProcess::MergedChannels);
+    }
+
+    loopback.Start(first.process, folder + "/interlock", {"--windowed"});
+    ASSERT_TRUE(first.WaitFor([&] { return first.Log().contains(FIRST_PAGE_REACHED); })) << first.Log().toStdString();
+    EXPECT_TRUE(first.process.readAll().contains("listening on http://127.0.0.1:8470/"));
+    loopback.Start(second.process, folder + "/interlock", {"--windowed"});
+    ASSERT_TRUE(second.WaitFor([&] { return second.Log().contains(FIRST_PAGE_REACHED); }))
+        << second.Log().toStdString();
+    EXPECT_FALSE(second.process.readAll().contains("listening on"));
+
+    first.process.terminate();
+    ASSERT_TRUE(first.process.waitForFinished(PATIENCE_MILLISECONDS));
+    EXPECT_EQ(first.process.exitCode(), 0);
+    const QString started = "any longer, so the bundled one is started";
+    ASSERT_TRUE(second.WaitFor([&] { return second.Log().contains(started); })) << second.Log().toStdString();
+    // The same account, on the same data.
+    EXPECT_TRUE(second.WaitFor([&] {
+        const QString log = second.Log();
+        return log.indexOf("Connected to server", log.indexOf(started)) > 0;
+    })) << second.Log().toStdString();
+    EXPECT_TRUE(second.process.readAll().contains("listening on http://127.0.0.1:8470/"));
+
+    second.process.terminate();
+    ASSERT_TRUE(second.process.waitForFinished(PATIENCE_MILLISECONDS));
+    EXPECT_EQ(second.process.exitCode(), 0);
+}
 
 // What a desktop needs to list the app and start it.
 TEST(Installed, DesktopEntryStartsTheInstalledAppAndShowsItsIcon) {
