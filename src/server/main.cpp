@@ -1,6 +1,8 @@
+#include <fcntl.h>
 #include <malloc.h>
 #include <sodium.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
@@ -8,6 +10,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <csignal>
+#include <cstring>
 
 #include "server/library.h"
 #include "server/log.h"
@@ -95,6 +98,19 @@ void ConfigureAllocator() {
     mallopt(M_ARENA_MAX, ARENAS);
 }
 
+// Otherwise a server on a read-only disk would start, and then fail every request that changes anything.
+void RequireWritable(const std::filesystem::path& dataDirectory) {
+    const std::filesystem::path probe = dataDirectory / ".write-probe";
+    const int file = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, S_IRUSR | S_IWUSR);
+    const bool written = file >= 0 && write(file, "1", 1) == 1;
+    const int error = errno;
+    if (file >= 0) close(file);
+    unlink(probe.c_str());
+    if (!written)
+        throw std::runtime_error("cannot write in the data directory " + dataDirectory.string() + ": " +
+                                 std::strerror(error));
+}
+
 void PrepareProcess(const std::filesystem::path& dataDirectory) {
     ConfigureAllocator();
     if (sodium_init() < 0) throw std::runtime_error("there is no source of random numbers");
@@ -103,6 +119,7 @@ void PrepareProcess(const std::filesystem::path& dataDirectory) {
     QImageReader::setAllocationLimit(0);
     umask(S_IRWXG | S_IRWXO);
     std::filesystem::create_directories(dataDirectory);
+    RequireWritable(dataDirectory);
 }
 
 }  // namespace

@@ -71,6 +71,31 @@ TEST_F(Hosting, APortInUseIsAClearError) {
     }
 }
 
+// As on a disk mounted read-only: the directory, or the database alone. Root could write anywhere else.
+TEST_F(Hosting, DataThatCannotBeWrittenIsAClearErrorAtStart) {
+    ASSERT_EQ(server.Stop(), 0);
+    const QString data = server.DataDirectory();
+    const std::pair<QString, std::string> cases[] = {
+        {data, "cannot write in the data directory " + data.toStdString() + ": Read-only file system"},
+        {data + "/interlock.db", "cannot write the database " + data.toStdString() + "/interlock.db"},
+    };
+    for (const auto& [readOnly, error] : cases) {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start("unshare",
+                  {"--map-root-user", "--mount", "sh", "-c",
+                   R"(mount --bind -o ro "$1" "$1" && exec "$2" --data-dir "$3" --http-port 0 --game-port 0 )"
+                   "--voice-port 0",
+                   "sh", readOnly, ServerProgram(), data});
+        ASSERT_TRUE(run.waitForFinished());
+        const std::string output = run.readAll().toStdString();
+        if (output.find("mount") != std::string::npos) GTEST_SKIP() << output;
+        EXPECT_EQ(run.exitCode(), 1) << output;
+        EXPECT_THAT(output, HasSubstr("interlock-server: " + error)) << output;
+        EXPECT_THAT(output, Not(HasSubstr("listening on")));
+    }
+}
+
 TEST_F(Hosting, AGrantedAdminIsWhomPlayersAreToldToWriteTo) {
     host.Get("change_email", {{"email", "hana@example.org"}});
     EXPECT_EQ(guest.Bootstrap()["contact_url"].Utf8(), "");

@@ -57,6 +57,9 @@ Database::Database(const std::filesystem::path& file) : connection(nullptr, sqli
     const int result = sqlite3_open(file.c_str(), &opened);
     connection.reset(opened);
     Check(opened, result);
+    // SQLite opens a file that it may not write for reading alone, and refuses each change later.
+    if (sqlite3_db_readonly(opened, "main") == 1)
+        throw std::runtime_error("cannot write the database " + file.string());
     sqlite3_busy_timeout(opened, BUSY_TIMEOUT_MILLISECONDS);
     RunScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
 }
