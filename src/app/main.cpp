@@ -56,6 +56,7 @@ void Main::Update() {
     if (IsPuzzleOpen()) WatchForInactivity();
     if (IsPuzzleOpen()) SavePeriodically();
     RejoinGameIfNeeded();
+    WatchOwnServer();
     Network::instance->KeepAlive(INACTIVE_PERIOD_TO_PING);
     if (!IsPuzzleOpen()) AdaptFrameRate();
     HandleShortcuts();

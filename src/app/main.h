@@ -408,6 +408,7 @@ private:
     Task RunWorkshopJoin();
 
     // net/bootstrap.cpp
+    void WatchOwnServer();
     Task Bootstrap();
     bool TakeInBootstrap(const Json& reply);
     void FinishBootstrap();

@@ -51,13 +51,17 @@ const char* Trouble(const ApiReply& reply) {
     return "Messages/problem_fetching_data";
 }
 
+// Why the app's own server does not run; empty while it does, or while another serves.
+QString OwnServerProblem() {
+    const BundledServer* server = BundledServer::instance;
+    return server ? server->Problem() : QString();
+}
+
 // When the app's own server does not start, its reason is more use to the player than the road's.
 QString Explain(const char* trouble) {
-    const BundledServer* server = BundledServer::instance;
-    if (std::string_view(trouble) != "Messages/trouble_connecting" || !server || server->Problem().isEmpty()) {
-        return Tr(trouble);
-    }
-    return Tr("Messages/own_server_does_not_start", {{"reason", server->Problem()}});
+    const QString problem = OwnServerProblem();
+    if (std::string_view(trouble) != "Messages/trouble_connecting" || problem.isEmpty()) return Tr(trouble);
+    return Tr("Messages/own_server_does_not_start", {{"reason", problem}});
 }
 
 void TellAndQuit(const QString& message) {
@@ -75,6 +79,17 @@ void Main::RefreshConnection() {
     if (Clock::Real() - prevConnectTime < REFRESH_CONNECTION_PERIOD) return;
     Log("Refreshing connection");
     Network::instance->CloseSocket();
+    Connect();
+}
+
+// Without its own server the app has nothing to show, so it says why on the Loading page, as at start, and runs the
+// bootstrap again, which goes home once the server is back. A puzzle played alone goes on until it is left.
+void Main::WatchOwnServer() {
+    if (page == Page::Loading || page == Page::None || IsPuzzleOpen() || OwnServerProblem().isEmpty()) return;
+    Log("The bundled server does not come back, so the Loading page says why");
+    if (workshop) ExitWorkshop();
+    loadingText.SetText(Explain("Messages/trouble_connecting"));
+    NavigateToPage(Page::Loading, false);
     Connect();
 }
 

@@ -1,8 +1,10 @@
 // The server that the app starts for itself, as a child of this test, on free loopback ports.
 #include <gmock/gmock.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpServer>
+#include <QThread>
 #include <csignal>
 
 #include "app/bundled_server.h"
@@ -16,6 +18,8 @@
 using testing::HasSubstr;
 
 namespace {
+
+constexpr int PATIENCE_MS = 60'000;
 
 QString FreeAddress() {
     QTcpServer probe;
@@ -141,5 +145,34 @@ TEST_F(OwnServer, StartsAsSoonAsTheOtherServerThatItUsedIsGone) {
     app.WaitUntil([] { return Logged("The bundled server is listening again"); }, "the server");
     WaitForTheLink(app);
     app.WaitUntil([&] { return connected() == before + 2; }, "the link to it");
+    EXPECT_TRUE(server.Problem().isEmpty());
+}
+
+TEST_F(OwnServer, SaysOnTheLoadingPageWhyItCannotComeBackAndGoesHomeOnceItIs) {
+    ASSERT_TRUE(server.EnsureRunning(url, Arguments()));
+    AppHarness app({.serviceUrl = url});
+    app.WaitUntilOnline();
+    app.WaitForPage(Main::Page::Library);
+
+    // Another program takes the game port as soon as the server is gone.
+    const quint16 gamePort = Network::instance->servers.at(0).port;
+    ASSERT_EQ(kill(static_cast<pid_t>(server.ProcessID()), SIGKILL), 0);
+    QTcpServer taker;
+    const QDeadlineTimer deadline(PATIENCE_MS);
+    while (!taker.listen(QHostAddress::LocalHost, gamePort) && !deadline.hasExpired()) QThread::msleep(10);
+    ASSERT_TRUE(taker.isListening()) << taker.errorString().toStdString();
+
+    app.WaitUntil([&] { return !server.Problem().isEmpty(); }, "the failed start");
+    EXPECT_THAT(server.Problem().toStdString(), HasSubstr("Address already in use"));
+    app.WaitForPage(Main::Page::Loading);
+    const QString explained = Tr("Messages/own_server_does_not_start", {{"reason", server.Problem()}});
+    app.WaitUntil([&] { return app.Text("loadingText") == explained; }, "the reason");
+    app.Screenshot("own_server_does_not_come_back");
+
+    taker.close();
+    app.Advance(BundledServer::FIRST_RETRY_PAUSE * 2);
+    app.WaitUntil([] { return Logged("The bundled server is listening again"); }, "the server");
+    app.Advance(Main::RETRY_DELAY);
+    app.WaitForPage(Main::Page::Library);
     EXPECT_TRUE(server.Problem().isEmpty());
 }
