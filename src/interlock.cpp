@@ -3,13 +3,16 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 
 #include "app/bundled_server.h"
 #include "app/main.h"
+#include "app/problem_window.h"
 #include "app/scene.h"
 #include "app/service_address.h"
 #include "app/settings.h"
@@ -88,6 +91,23 @@ QStringList ServerArguments(const Options& options) {
     return {"--data-dir", QString::fromStdString(options.dataDirectory) + "/server"};
 }
 
+// What the system says of writing there.
+QString WhyNotWritable(const QString& directory) {
+    std::error_code error;
+    std::filesystem::create_directories(directory.toStdString(), error);
+    if (error) return QString::fromStdString(error.message());
+    QFile probe(directory + "/.write-probe");
+    if (!probe.open(QFile::WriteOnly)) return probe.errorString();
+    probe.remove();
+    return "its files cannot be opened";
+}
+
+int ComplainOfDataDirectory(const QString& directory, const QString& reason) {
+    Complain("cannot write to the data directory " + directory.toStdString() + ": " + reason.toStdString());
+    ShowProblemWindow("Messages/data_directory_not_writable", {{"directory", directory}, {"reason", reason}});
+    return EXIT_FAILURE;
+}
+
 int Run(const Options& options) {
     ApplySettings(options);
     const QString dataRoot = options.dataDirectory.empty()
@@ -98,9 +118,8 @@ int Run(const Options& options) {
     serviceUrl = ServiceBaseUrl(isBundled ? BundledServer::DEFAULT_URL : serviceUrl);
     if (serviceUrl.isEmpty())
         return Complain("the service's address must begin with http:// or https://", EXIT_BAD_USAGE);
-    if (!OpenDataDirectory(dataRoot + '/' + ServiceDirectoryName(serviceUrl))) {
-        return Complain("cannot write to the data directory " + dataRoot.toStdString());
-    }
+    const QString dataDirectory = dataRoot + '/' + ServiceDirectoryName(serviceUrl);
+    if (!OpenDataDirectory(dataDirectory)) return ComplainOfDataDirectory(dataRoot, WhyNotWritable(dataDirectory));
 
     // One that does not start is tried again while the Loading page says why.
     BundledServer server;

@@ -102,6 +102,29 @@ TEST_P(Programs, ReachTheFirstPageTogetherAndEndWhenAsked) {
 INSTANTIATE_TEST_SUITE_P(Copies, Programs, testing::ValuesIn(COPIES),
                          [](const testing::TestParamInfo<Copy>& copy) { return copy.param.name; });
 
+// A player who started the app from a menu sees no terminal.
+TEST(Built, SaysInAWindowThatItCannotWriteItsDataDirectory) {
+    const VirtualDisplay display;
+    const QTemporaryDir scratch;
+    QFile blocking(scratch.filePath("file"));
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+    const QString directory = scratch.filePath("file/data");
+    QProcess app;
+    app.start(INTERLOCK_PROGRAM, {"--data-dir", directory, "--service", "http://127.0.0.1:1/", "--windowed"});
+    ASSERT_TRUE(app.waitForStarted());
+
+    // The window is the app's only one that has a title.
+    const Outcome found = RunToEnd("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Interlock$"});
+    EXPECT_EQ(found.exitCode, 0) << found.output.toStdString();
+    EXPECT_EQ(app.state(), QProcess::Running);
+    app.terminate();
+    ASSERT_TRUE(app.waitForFinished(PATIENCE_MILLISECONDS));
+    EXPECT_EQ(app.exitCode(), 1);
+    EXPECT_EQ(app.readAllStandardError(),
+              "interlock: cannot write to the data directory " + directory.toUtf8() + ": Not a directory\n");
+}
+
 // A loopback of its own, where the bundled server's fixed address is free whatever else runs on this machine.
 class PrivateLoopback {
 public:
