@@ -176,3 +176,34 @@ TEST_F(OwnServer, SaysOnTheLoadingPageWhyItCannotComeBackAndGoesHomeOnceItIs) {
     app.WaitForPage(Main::Page::Library);
     EXPECT_TRUE(server.Problem().isEmpty());
 }
+
+// As when the disk that holds the data became read-only while the server ran: it comes back refusing, and says why.
+TEST_F(OwnServer, SaysOnTheLoadingPageThatItCannotComeBackOnDataThatCannotBeWritten) {
+    const QString readOnly = data.filePath("read-only");
+    const QString program = data.filePath("server-on-a-disk-that-may-turn-read-only");
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QString("#!/bin/sh\n"
+                         "[ -e '%1' ] || exec '%2' \"$@\"\n"
+                         "exec unshare --map-root-user --mount sh -c "
+                         "'mount --bind -o ro \"$0\" \"$0\" && exec \"$@\"' '%3' '%2' \"$@\"\n")
+                     .arg(readOnly, ServerProgram(), data.filePath("server"))
+                     .toUtf8());
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    BundledServer onDisk(program);
+    ASSERT_TRUE(onDisk.EnsureRunning(url, Arguments()));
+    AppHarness app({.serviceUrl = url});
+    app.WaitUntilOnline();
+    app.WaitForPage(Main::Page::Library);
+
+    QFile(readOnly).open(QIODevice::WriteOnly);
+    ASSERT_EQ(kill(static_cast<pid_t>(onDisk.ProcessID()), SIGKILL), 0);
+    app.WaitUntil([&] { return !onDisk.Problem().isEmpty(); }, "the failed start");
+    if (onDisk.Problem().contains("mount")) GTEST_SKIP() << onDisk.Problem().toStdString();
+    EXPECT_EQ(onDisk.Problem(), "interlock-server: cannot write in the data directory " + data.filePath("server") +
+                                    ": Read-only file system");
+    app.WaitForPage(Main::Page::Loading);
+    EXPECT_EQ(app.Text("loadingText"), Tr("Messages/own_server_does_not_start", {{"reason", onDisk.Problem()}}));
+    app.Screenshot("own_server_on_read_only_data");
+}
