@@ -41,6 +41,24 @@ protected:
     BundledServer server{ServerProgram()};
 };
 
+// A shell script in place of the server program.
+void WriteProgram(const QString& path, const QString& script) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + script.toUtf8());
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+// Once nothing stands in its way any longer.
+void WaitForTheServerAndTheBootstrap(AppHarness& app, double pause) {
+    app.Advance(pause);
+    app.WaitUntil([] { return CustomLogHandler::logString.contains("The bundled server is listening again"); },
+                  "the server");
+    app.Advance(Main::RETRY_DELAY);
+    app.WaitUntilOnline();
+}
+
 void WaitForTheLink(AppHarness& app) {
     app.Advance(Network::PAUSE_BEFORE_RETRY);
     app.WaitUntil([] { return Network::instance->socketReady; }, "the link");
@@ -94,10 +112,7 @@ TEST_F(OwnServer, SaysOnTheLoadingPageWhyItDoesNotStartAndIsTriedAgainLessAndLes
     }
 
     ASSERT_TRUE(QFile::remove(data.filePath("server")));
-    app.Advance(4);
-    app.WaitUntil([] { return Logged("The bundled server is listening again"); }, "the server");
-    app.Advance(Main::RETRY_DELAY);
-    app.WaitUntilOnline();
+    WaitForTheServerAndTheBootstrap(app, 4);
     EXPECT_TRUE(server.Problem().isEmpty());
 }
 
@@ -105,14 +120,9 @@ TEST_F(OwnServer, SaysOnTheLoadingPageWhyItDoesNotStartAndIsTriedAgainLessAndLes
 TEST_F(OwnServer, OneThatEndsSoonAfterEachStartIsTriedAgainLessAndLessOften) {
     const QString runs = data.filePath("runs");
     const QString program = data.filePath("short-lived-server");
-    QFile script(program);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QString("#!/bin/sh\necho run >> '%1'\n"
-                         "echo 'listening on 127.0.0.1, game server on port 1, voice relay on port 2'\n")
-                     .arg(runs)
-                     .toUtf8());
-    script.close();
-    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    WriteProgram(program, QString("echo run >> '%1'\n"
+                                  "echo 'listening on 127.0.0.1, game server on port 1, voice relay on port 2'\n")
+                              .arg(runs));
     const auto started = [&] { return ReadFile(runs).bytes.count("run"); };
 
     BundledServer shortLived(program);
@@ -170,9 +180,7 @@ TEST_F(OwnServer, SaysOnTheLoadingPageWhyItCannotComeBackAndGoesHomeOnceItIs) {
     app.Screenshot("own_server_does_not_come_back");
 
     taker.close();
-    app.Advance(BundledServer::FIRST_RETRY_PAUSE * 2);
-    app.WaitUntil([] { return Logged("The bundled server is listening again"); }, "the server");
-    app.Advance(Main::RETRY_DELAY);
+    WaitForTheServerAndTheBootstrap(app, BundledServer::FIRST_RETRY_PAUSE * 2);
     app.WaitForPage(Main::Page::Library);
     EXPECT_TRUE(server.Problem().isEmpty());
 }
@@ -181,16 +189,10 @@ TEST_F(OwnServer, SaysOnTheLoadingPageWhyItCannotComeBackAndGoesHomeOnceItIs) {
 TEST_F(OwnServer, SaysOnTheLoadingPageThatItCannotComeBackOnDataThatCannotBeWritten) {
     const QString readOnly = data.filePath("read-only");
     const QString program = data.filePath("server-on-a-disk-that-may-turn-read-only");
-    QFile script(program);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QString("#!/bin/sh\n"
-                         "[ -e '%1' ] || exec '%2' \"$@\"\n"
-                         "exec unshare --map-root-user --mount sh -c "
-                         "'mount --bind -o ro \"$0\" \"$0\" && exec \"$@\"' '%3' '%2' \"$@\"\n")
-                     .arg(readOnly, ServerProgram(), data.filePath("server"))
-                     .toUtf8());
-    script.close();
-    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    WriteProgram(program, QString("[ -e '%1' ] || exec '%2' \"$@\"\n"
+                                  "exec unshare --map-root-user --mount sh -c "
+                                  "'mount --bind -o ro \"$0\" \"$0\" && exec \"$@\"' '%3' '%2' \"$@\"\n")
+                              .arg(readOnly, ServerProgram(), data.filePath("server")));
     BundledServer onDisk(program);
     ASSERT_TRUE(onDisk.EnsureRunning(url, Arguments()));
     AppHarness app({.serviceUrl = url});
