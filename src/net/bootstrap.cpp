@@ -88,6 +88,8 @@ void Main::WatchOwnServer() {
     if (page == Page::Loading || page == Page::None || IsPuzzleOpen() || OwnServerProblem().isEmpty()) return;
     Log("The bundled server does not come back, so the Loading page says why");
     if (workshop) ExitWorkshop();
+    // It is offered again when the bootstrap ends.
+    Intro::instance->Hide();
     loadingText.SetText(Explain("Messages/trouble_connecting"));
     NavigateToPage(Page::Loading, false);
     Connect();

@@ -158,11 +158,13 @@ TEST_F(OwnServer, StartsAsSoonAsTheOtherServerThatItUsedIsGone) {
     EXPECT_TRUE(server.Problem().isEmpty());
 }
 
+// A newcomer, whom the intro would otherwise ask for a name over the reason.
 TEST_F(OwnServer, SaysOnTheLoadingPageWhyItCannotComeBackAndGoesHomeOnceItIs) {
     ASSERT_TRUE(server.EnsureRunning(url, Arguments()));
-    AppHarness app({.serviceUrl = url});
+    AppHarness app({.serviceUrl = url, .newcomer = true});
     app.WaitUntilOnline();
     app.WaitForPage(Main::Page::Library);
+    app.WaitUntil([&] { return app.Shows("introText"); }, "the intro");
 
     // Another program takes the game port as soon as the server is gone.
     const quint16 gamePort = Network::instance->servers.at(0).port;
@@ -177,12 +179,15 @@ TEST_F(OwnServer, SaysOnTheLoadingPageWhyItCannotComeBackAndGoesHomeOnceItIs) {
     app.WaitForPage(Main::Page::Loading);
     const QString explained = Tr("Messages/own_server_does_not_start", {{"reason", server.Problem()}});
     app.WaitUntil([&] { return app.Text("loadingText") == explained; }, "the reason");
+    app.Settle();
+    EXPECT_FALSE(app.Shows("introText"));
     app.Screenshot("own_server_does_not_come_back");
 
     taker.close();
     WaitForTheServerAndTheBootstrap(app, BundledServer::FIRST_RETRY_PAUSE * 2);
     app.WaitForPage(Main::Page::Library);
     EXPECT_TRUE(server.Problem().isEmpty());
+    app.WaitUntil([&] { return app.Shows("introText"); }, "the intro again");
 }
 
 // As when the disk that holds the data became read-only while the server ran: it comes back refusing, and says why.
