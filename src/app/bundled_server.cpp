@@ -28,6 +28,18 @@ bool Answers(const QUrl& address) {
     return probe.waitForConnected(PROBE_TIMEOUT_MS);
 }
 
+// The same without holding up the frames, for a look that is taken all along.
+TaskOf<bool> AnswersInTime(QUrl address) {
+    QTcpSocket probe;
+    probe.connectToHost(address.host(), address.port());
+    const double deadline = Clock::Real() + PROBE_TIMEOUT_MS / 1000.0;
+    co_await Until([&] {
+        return probe.state() == QAbstractSocket::ConnectedState || probe.state() == QAbstractSocket::UnconnectedState ||
+               Clock::Real() > deadline;
+    });
+    co_return probe.state() == QAbstractSocket::ConnectedState;
+}
+
 // So that no server is left behind by an app that is killed.
 void EndWithParent() {
 #ifdef Q_OS_LINUX
@@ -212,7 +224,7 @@ Task BundledServer::StartAgain() {
 
 // The other copy of the app may quit at any time, and takes its server with it.
 Task BundledServer::WatchOther() {
-    while (Answers(address)) co_await RealSeconds(WATCH_PERIOD);
+    while (co_await AnswersInTime(address)) co_await RealSeconds(WATCH_PERIOD);
     Log("No server answers at ", address.toString(), " any longer, so the bundled one is started");
     otherServes = false;
     listening = false;
