@@ -17,6 +17,7 @@
 #include "engine/core/preferences.h"
 #include "support/captured_log.h"
 #include "support/printers.h"
+#include "support/small_disk.h"
 #include "wire/json.h"
 
 TEST(Preferences, SurviveARestartAndADamagedFileGivesDefaults) {
@@ -97,6 +98,44 @@ TEST(Preferences, KeepTheKeptKeysThroughAnyDamageToTheFileAndSayWhatWasDamaged) 
     Preferences::Load(path, kept);
     EXPECT_EQ(Preferences::GetString("accountID"), "abc");
     EXPECT_FALSE(QFile::permissions(copy) & (QFile::ReadGroup | QFile::ReadOther));
+}
+
+// Each file that is to be replaced while the disk is full stays as it was, and the failure is logged. Once there is
+// room again, the next save writes what was changed meanwhile.
+TEST(Files, AFullDiskReplacesNoFile) {
+    const SmallDisk disk(256);
+    if (!disk.Problem().empty()) GTEST_SKIP() << disk.Problem();
+    const QDir directory(disk.Path());
+    const QString path = directory.filePath("preferences.json");
+    const QString state = directory.filePath("state.json");
+    const QStringList kept = {"clientID", "accountID"};
+    Preferences::Load(path, kept);
+    Preferences::SetString("clientID", "123");
+    Preferences::SetInt("language", 3);
+    Preferences::Save();
+    ASSERT_TRUE(WriteFile(state, QByteArray(5000, 's')));
+    QMap<QString, QByteArray> before;
+    for (const QString& name : directory.entryList(QDir::Files)) before[name] = ReadFile(directory.filePath(name)).bytes;
+    ASSERT_EQ(before.size(), 3);
+
+    disk.Fill();
+    const CapturedLog log;
+    Preferences::SetString("accountID", "abc");
+    Preferences::SetInt("language", 4);
+    Preferences::Save();
+    const FileResult written = WriteFile(state, QByteArray(9000, 't'));
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(written.error.contains("No space left on device")) << written.error;
+    EXPECT_TRUE(log.Contains("Could not save the preferences")) << log.lines.join('\n');
+    disk.Empty();
+    QMap<QString, QByteArray> after;
+    for (const QString& name : directory.entryList(QDir::Files)) after[name] = ReadFile(directory.filePath(name)).bytes;
+    EXPECT_EQ(after, before);
+
+    Preferences::Save();
+    Preferences::Load(path, kept);
+    EXPECT_EQ(Preferences::GetString("accountID"), "abc");
+    EXPECT_EQ(Preferences::GetInt("language"), 4);
 }
 
 TEST(Log, MasksCredentials) {
