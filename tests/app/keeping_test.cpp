@@ -3,12 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "app/harness/other_app.h"
 #include "app/harness/playing.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "net/handle_input_events.h"
+#include "net/network.h"
 #include "support/raw_player.h"
 #include "support/server_process.h"
 #include "wire/messages.h"
@@ -121,6 +123,12 @@ TEST(KeepingTheUser, ADamagedPreferenceFileLeavesTheDeviceItsUserAndTheirPuzzles
         return std::pair(DataPath("preferences.json"), USER_AND_PUZZLES(app));
     });
     ASSERT_FALSE(before.endsWith(": "));
+    const auto damage = [&](const std::optional<QByteArray>& content) {
+        if (!content) return QFile::remove(file);
+        QFile damaged(file);
+        return damaged.open(QIODevice::WriteOnly | QIODevice::Truncate) && damaged.write(*content) == content->size();
+    };
+    const auto log = [&] { return QString::fromUtf8(ReadFile(QFileInfo(file).dir().filePath("Player.log")).bytes); };
 
     QByteArray noise(600, '\0');
     for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
@@ -135,17 +143,55 @@ TEST(KeepingTheUser, ADamagedPreferenceFileLeavesTheDeviceItsUserAndTheirPuzzles
         {"deleted", std::nullopt},
     };
     for (const auto& [what, content] : damages) {
-        if (content) {
-            QFile damaged(file);
-            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            damaged.write(*content);
-        } else {
-            ASSERT_TRUE(QFile::remove(file));
-        }
+        ASSERT_TRUE(damage(content));
         EXPECT_EQ(OtherApp(options).Do(USER_AND_PUZZLES), before) << what;
-        const QString log = ReadFile(QFileInfo(file).dir().filePath("Player.log")).bytes;
-        EXPECT_TRUE(log.contains("The preferences file preferences.json")) << what;
+        EXPECT_TRUE(log().contains("The preferences file preferences.json")) << what;
     }
+
+    // The file is read whole, but holds an id that is not the one the device was given.
+    const struct {
+        const char* what;
+        QByteArray (*damage)(QByteArray id);  // Gives the value's JSON.
+    } idDamages[] = {
+        {"a digit gone", [](QByteArray id) { return '"' + id.remove(4, 1) + '"'; }},
+        {"a digit added", [](QByteArray id) { return '"' + id.insert(4, '7') + '"'; }},
+        {"a digit changed", [](QByteArray id) { return '"' + id.replace(4, 1, id[4] == '0' ? "1" : "0") + '"'; }},
+        {"empty", [](QByteArray) { return QByteArray(R"("")"); }},
+        {"a letter first", [](QByteArray id) { return '"' + id.replace(0, 1, "x") + '"'; }},
+        {"a byte overwritten", [](QByteArray id) { return '"' + id.replace(9, 1, "\xff") + '"'; }},
+        {"a number", [](QByteArray) { return QByteArray("123456789"); }},
+    };
+    const auto expectIdDamagesKeep = [&](const char* key, const QString& user) {
+        const QByteArray intact = ReadFile(file).bytes;
+        const QRegularExpression value(QString(R"re("%1":"([^"]+)")re").arg(key));
+        // Latin-1 keeps the places of the bytes.
+        const QRegularExpressionMatch id = value.match(QString::fromLatin1(intact));
+        ASSERT_TRUE(id.hasMatch()) << key;
+        for (const auto& [what, damageOf] : idDamages) {
+            SCOPED_TRACE(std::string(key) + " with " + what);
+            QByteArray damaged = intact;
+            damaged.replace(id.capturedStart() + qsizetype(strlen(key)) + 3, id.capturedLength(1) + 2,
+                            damageOf(id.captured(1).toLatin1()));
+            ASSERT_TRUE(damage(damaged));
+            EXPECT_EQ(OtherApp(options).Do(USER_AND_PUZZLES), user);
+            const QRegularExpression said(QString("The preferences file preferences.json holds (an unsound|another) ") +
+                                          key + "( than its copy)?; the copy's is taken");
+            EXPECT_TRUE(log().contains(said)) << log().right(2000).toStdString();
+            EXPECT_FALSE(log().contains(id.captured(1).mid(10, 12))) << "the log shows the id";
+        }
+    };
+    expectIdDamagesKeep("clientID", before);
+
+    // A device that was logged in to a user of another one stays with that user.
+    RawPlayer ada(server, "Ada");
+    const std::string adasAccount =
+        ada.Get("create_password", {{"password", "first secret"}, {"email", "ada@example.org"}})["account_id"].Utf8();
+    ada.StartPuzzle();
+    OtherApp(options).Do([](AppHarness&, QString account) { Network::SetAccountID(account); },
+                         QString::fromStdString(adasAccount));
+    const QString adasPuzzles = OtherApp(options).Do(USER_AND_PUZZLES);
+    ASSERT_EQ(adasPuzzles.section(':', 0, 0).toInt(), ada.id);
+    expectIdDamagesKeep("accountID", adasPuzzles);
 }
 
 // The periodic save comes while pieces are still in the air, and the app is killed after it with no save to follow:

@@ -17,7 +17,8 @@ QString dataDirectory;
 
 // Says what errno holds.
 QString Failure(const char* step, const QString& path) {
-    return QString("Could not %1 %2: %3").arg(step, QFileInfo(path).fileName(), QString::fromLocal8Bit(strerror(errno)));
+    return QString("Could not %1 %2: %3")
+        .arg(step, QFileInfo(path).fileName(), QString::fromLocal8Bit(strerror(errno)));
 }
 
 bool WriteWhole(int descriptor, QByteArrayView bytes) {
