@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -9,10 +10,12 @@
 #include "app/harness/playing.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/preferences.h"
 #include "net/handle_input_events.h"
 #include "net/network.h"
 #include "support/raw_player.h"
 #include "support/server_process.h"
+#include "support/small_disk.h"
 #include "wire/messages.h"
 
 namespace {
@@ -47,6 +50,17 @@ void ExpectSavedInFlight(AppHarness& app) {
     if (Main::instance->prevLocalSaveNumMoves < Board().puzzleMoves) throw std::runtime_error("No save came");
     if (std::ranges::none_of(Board().Pieces(), [](const Piece* piece) { return piece->flight.has_value(); }))
         throw std::runtime_error("Nothing was in the air at the save");
+}
+
+// Every file in the data directory but the log, by its path there.
+QMap<QString, QByteArray> DataFiles(const QString& directory) {
+    QMap<QString, QByteArray> files;
+    for (QDirIterator file(directory, QDir::Files, QDirIterator::Subdirectories); file.hasNext();) {
+        const QString path = file.next();
+        const QString name = QDir(directory).relativeFilePath(path);
+        if (name != "Player.log" && name != "filling") files[name] = ReadFile(path).bytes;
+    }
+    return files;
 }
 
 }  // namespace
@@ -109,6 +123,48 @@ TEST(KeepingTheBoard, ADamagedFileGivesWayToTheServicesBoardWhichOutlivesAKilled
         damaged.close();
         EXPECT_EQ(OtherApp(options).Do(CONTINUE_AND_COUNT), 3) << damage.what;
     }
+}
+
+// Saves of the board and of the preferences that come while the disk is full leave the files as they were, and say so;
+// after a crash the board is as the last save before it left it, and the device is the same user.
+TEST(KeepingTheBoard, AFullDiskReplacesNoFile) {
+    const SmallDisk disk(64 << 10);
+    if (!disk.Problem().empty()) GTEST_SKIP() << disk.Problem();
+    ServerProcess server;
+    const AppHarness::Options options{.serviceUrl = server.Url(), .dataDirectory = disk.Path()};
+    OtherApp full(options);
+    const auto [user, placed] = full.Do([](AppHarness& app) {
+        StartFromLibrary(app);
+        PlacePieces(app, 2);
+        app.Advance(31);
+        app.WaitUntil([] { return Main::instance->prevLocalSaveNumMoves == Board().puzzleMoves; }, "the save");
+        return std::pair(USER_AND_PUZZLES(app), Board().PiecesPlaced());
+    });
+    const QMap<QString, QByteArray> before = DataFiles(disk.Path());
+    ASSERT_TRUE(before.contains("preferences.kept.json") && before.contains("preferences.json"));
+    ASSERT_EQ(before.keys().filter(QRegularExpression("^states/.+\\.json$")).size(), 1)
+        << before.keys().join(' ').toStdString();
+
+    disk.Fill();
+    const QString log = full.Do([](AppHarness& app) {
+        PlacePieces(app, 2);
+        app.Advance(31);
+        app.WaitUntil([] { return Main::instance->prevLocalSaveNumMoves == Board().puzzleMoves; }, "the save");
+        Preferences::SetInt("ShowTimer", 1);
+        Preferences::Save();
+        return CustomLogHandler::logString;
+    });
+    full.Kill();
+    EXPECT_TRUE(log.contains("File Write Error\nCould not write ")) << log.right(3000).toStdString();
+    EXPECT_TRUE(log.contains("Could not save the preferences: Could not write preferences.json: No space left"));
+    const QMap<QString, QByteArray> after = DataFiles(disk.Path());
+    EXPECT_EQ(after.keys(), before.keys());
+    for (const QString& name : before.keys()) EXPECT_TRUE(after.value(name) == before[name]) << name.toStdString();
+
+    disk.Empty();
+    OtherApp restarted(options);
+    EXPECT_EQ(restarted.Do(USER_AND_PUZZLES), user);
+    EXPECT_EQ(restarted.Do(CONTINUE_AND_COUNT), placed);
 }
 
 // The device's identity outlives any damage to its preferences, or a player without a password would lose every
