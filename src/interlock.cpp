@@ -98,7 +98,7 @@ int Run(const Options& options) {
     serviceUrl = ServiceBaseUrl(isBundled ? BundledServer::DEFAULT_URL : serviceUrl);
     if (serviceUrl.isEmpty())
         return Complain("the service's address must begin with http:// or https://", EXIT_BAD_USAGE);
-    if (!OpenDataDirectory(dataRoot + '/' + ServiceDirectoryName(serviceUrl))) {
+    if (!OpenDataDirectory(ServiceDataDirectory(dataRoot, serviceUrl))) {
         return Complain("cannot write to the data directory " + dataRoot.toStdString());
     }
 

@@ -1,4 +1,7 @@
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "app/harness/scripted_app.h"
 #include "app/service_address.h"
@@ -174,4 +177,34 @@ TEST(ServiceAddress, HasOneFormAndOneDirectoryForEachService) {
     EXPECT_EQ(ServiceBaseUrl("https://host/club"), "https://host/club/");
     for (const char* address : {"host:8470", "file:///tmp/", "http://"}) EXPECT_EQ(ServiceBaseUrl(address), "");
     EXPECT_NE(ServiceDirectoryName("http://host:8470/"), ServiceDirectoryName("http://host:8480/"));
+}
+
+// A host that turns HTTPS on keeps its players, whichever of the two addresses they kept their data under.
+TEST(ServiceAddress, IsOneServiceUnderEitherScheme) {
+    const QTemporaryDir root;
+    const QString plain = root.filePath(ServiceDirectoryName("http://host:8470/club/"));
+    const QString secure = root.filePath(ServiceDirectoryName("https://host:8470/club/"));
+    const auto directories = [&] {
+        return QStringList{ServiceDataDirectory(root.path(), "http://host:8470/club/"),
+                           ServiceDataDirectory(root.path(), "https://host:8470/club/")};
+    };
+    const auto saveAt = [](const QString& directory, int secondsAgo) {
+        ASSERT_TRUE(QDir().mkpath(directory));
+        QFile file(directory + "/preferences.json");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("{}") == 2 && file.flush());
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime);
+    };
+
+    EXPECT_EQ(directories(), QStringList({plain, plain}));
+    EXPECT_NE(ServiceDataDirectory(root.path(), "https://host:8471/club/"), plain);
+    EXPECT_NE(ServiceDataDirectory(root.path(), "https://host:8470/"), plain);
+    // A directory with nothing kept in it counts for nothing.
+    ASSERT_TRUE(QDir().mkpath(secure));
+    EXPECT_EQ(directories(), QStringList({plain, plain}));
+    saveAt(secure, 100);
+    EXPECT_EQ(directories(), QStringList({secure, secure}));
+    saveAt(plain, 200);
+    EXPECT_EQ(directories(), QStringList({secure, secure}));
+    saveAt(plain, 10);
+    EXPECT_EQ(directories(), QStringList({plain, plain}));
 }
