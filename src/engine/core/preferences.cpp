@@ -79,11 +79,15 @@ std::optional<QString> TextOf(const Reading& reading, const QString& key) {
     return found->second;
 }
 
-// Believes the copy's sound value of each kept key. Gives the keys that the first file had lost; what else was
-// mended is logged here.
-QStringList Reconcile(const QString& path, const Reading& main, const Reading& copy) {
+struct Mending {
+    QStringList restored;  // Keys that the first file had lost.
+    bool mended = false;   // The first file is to be written afresh.
+};
+
+// Believes the copy's sound value of each kept key. What was mended but for the keys restored is logged here.
+Mending Reconcile(const QString& path, const Reading& main, const Reading& copy) {
     const QString mainName = FileName(path), copyName = FileName(Preferences::KeptPath(path));
-    QStringList restored;
+    Mending mending;
     for (const auto& [key, isValid] : keptKeys) {
         const std::optional<QString> inMain = TextOf(main, key), inCopy = TextOf(copy, key);
         const bool mainIsSound = inMain && isValid(*inMain), copyIsSound = inCopy && isValid(*inCopy);
@@ -92,9 +96,10 @@ QStringList Reconcile(const QString& path, const Reading& main, const Reading& c
             LogError("The copy ", copyName, " holds an unsound ", key,
                      mainIsSound ? ", which is written again from " + mainName : QString(", which is dropped"));
         }
+        mending.mended |= (mainHasKey && !mainIsSound) || (mainIsSound && copyIsSound && *inMain != *inCopy);
         if (copyIsSound && !mainHasKey) {
             values[key] = *inCopy;
-            restored.append(key);
+            mending.restored.append(key);
         } else if (copyIsSound && (!mainIsSound || *inMain != *inCopy)) {
             values[key] = *inCopy;
             LogError("The preferences file ", mainName, mainIsSound ? " holds another " : " holds an unsound ", key,
@@ -105,7 +110,7 @@ QStringList Reconcile(const QString& path, const Reading& main, const Reading& c
             values.erase(key);
         }
     }
-    return restored;
+    return mending;
 }
 
 }  // namespace
@@ -122,9 +127,9 @@ void Preferences::Load(const QString& path, const std::vector<KeptKey>& keys) {
     const Reading copy = keys.empty() ? Reading() : Read(KeptPath(path));
     values = main.values;
     keptOnDisk = copy.damage.isEmpty() ? std::optional(copy.values) : std::nullopt;
-    const QStringList restored = Reconcile(path, main, copy);
-    // Written afresh at the next save if anything was mended.
-    changed = values != main.values;
+    const auto [restored, mended] = Reconcile(path, main, copy);
+    // Written afresh at the next save.
+    changed = mended;
 
     const bool exists = QFile::exists(path);
     QString damage = main.damage;
