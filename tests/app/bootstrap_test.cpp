@@ -247,14 +247,6 @@ private:
     const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
 };
 
-QString UserAndPuzzles(AppHarness& app) {
-    app.WaitUntilOnline();
-    QStringList instances;
-    for (const InstancePtr& instance : Main::instance->puzzle_instance_list)
-        instances.append(QString::number(instance->id));
-    return QString("%1: %2").arg(Main::instance->userID).arg(instances.join(','));
-}
-
 }  // namespace
 
 // A host's own certificate, which this system does not trust, is named on the Loading page as the reason.

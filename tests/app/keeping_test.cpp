@@ -25,13 +25,7 @@ constexpr auto CONTINUE_AND_COUNT = [](AppHarness& app) {
     return Board().PiecesPlaced();
 };
 
-constexpr auto USER_AND_PUZZLES = [](AppHarness& app) {
-    app.WaitUntilOnline();
-    QStringList instances;
-    for (const InstancePtr& instance : Main::instance->puzzle_instance_list)
-        instances.append(QString::number(instance->id));
-    return QString("%1: %2").arg(Main::instance->userID).arg(instances.join(','));
-};
+constexpr auto USER_AND_PUZZLES = [](AppHarness& app) { return UserAndPuzzles(app); };
 
 // Where the loose pieces lie once the board has come to rest, by name; placed pieces are left out.
 QMap<QString, QPointF> LoosePieces(AppHarness& app) {
