@@ -125,6 +125,10 @@ TEST(Preferences, KeepTheKeptKeysThroughAnyDamageToTheFileAndSayWhatWasDamaged) 
     EXPECT_TRUE(unsound.Contains("The copy preferences.kept.json holds an unsound accountID, which is written again"));
     EXPECT_FALSE(Preferences::HasKey("clientID"));
     EXPECT_EQ(ReadFile(copy).bytes, R"({"accountID":"abc"})");
+    Preferences::SetString("accountID", "abx");
+    Preferences::SetString("clientID", "7");
+    Preferences::Save();
+    EXPECT_EQ(ReadFile(copy).bytes, R"({"accountID":"abc","clientID":"7"})");
 }
 
 // Each file that is to be replaced while the disk is full stays as it was, and the failure is logged. Once there is

@@ -49,10 +49,16 @@ FileResult Write(const QString& path, const Values& written) {
     return WriteFile(path, object.Text());
 }
 
+// What the copy is to hold. An unsound value never takes the place of a sound one there.
 Values Kept() {
     Values kept;
     for (const auto& [key, isValid] : keptKeys) {
-        if (const auto found = values.find(key); found != values.end()) kept.insert(*found);
+        if (const auto found = values.find(key); found != values.end() && isValid(found->second)) {
+            kept.insert(*found);
+        } else if (const auto held = keptOnDisk ? keptOnDisk->find(key) : Values::const_iterator();
+                   keptOnDisk && held != keptOnDisk->end() && isValid(held->second)) {
+            kept.insert(*held);
+        }
     }
     return kept;
 }
