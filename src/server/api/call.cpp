@@ -1,6 +1,7 @@
 #include "server/api/call.h"
 
 #include "server/gate.h"
+#include "server/refusals.h"
 #include "server/secrets.h"
 #include "server/text.h"
 #include "wire/numbers.h"
@@ -71,7 +72,7 @@ void Call::Commit() {
 }
 
 void Call::AllowGuess() const {
-    Require(!services.throttle.IsLockedOut({WRONG_GUESSES, request.address}, Now()), TOO_MANY_ATTEMPTS);
+    if (services.throttle.IsLockedOut({WRONG_GUESSES, request.address}, Now())) RefuseAsThrottled(WRONG_GUESSES.name);
 }
 
 void Call::RequireRightGuess(bool right, const char* code) const {
@@ -88,7 +89,15 @@ void Call::AllowMail(int accountID, std::string_view recipient) const {
 }
 
 void Call::Admit(std::initializer_list<Throttle::Count> counts) const {
-    Require(services.throttle.Admit(counts, Now()), TOO_MANY_ATTEMPTS);
+    if (services.throttle.Admit(counts, Now())) return;
+    const auto lockedOut = std::ranges::find_if(
+        counts, [this](const Throttle::Count& count) { return services.throttle.IsLockedOut(count, Now()); });
+    RefuseAsThrottled(lockedOut == counts.end() ? "throttle" : lockedOut->limit.name);
+}
+
+void Call::RefuseAsThrottled(std::string_view limit) const {
+    LogRefusal("too many: " + std::string(limit), request.address);
+    throw Refusal{TOO_MANY_ATTEMPTS};
 }
 
 }  // namespace server

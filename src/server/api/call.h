@@ -82,6 +82,8 @@ public:
     }
     // Refuses the mail when the account that it concerns, its recipient or the asking address has had too many.
     void AllowMail(int accountID, std::string_view recipient) const;
+    // Tells the host, and refuses with too_many_attempts.
+    [[noreturn]] void RefuseAsThrottled(std::string_view limit) const;
 
     Services& services;
     const Request& request;

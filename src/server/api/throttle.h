@@ -22,6 +22,11 @@ struct Limit {
 inline constexpr Limit WRONG_GUESSES{.name = "guess", .events = 10, .window = 2 * 60, .lockout = 5 * 60};
 // Requests that hash a password, for each address.
 inline constexpr Limit PASSWORD_HASHES{.name = "hash", .events = 20, .window = 60, .lockout = 60};
+// Asks for pictures that do not exist, for each address. A private picture is found only by its random id, and a
+// refusal would tell what it refuses, so a locked out address gets no picture at all. An app asks for a missing one
+// only where a puzzle that it lists has lost its picture, a few times an hour at most.
+inline constexpr Limit MISSING_PICTURES{
+    .name = "missing picture", .events = 150, .window = 10 * 60, .lockout = 10 * 60};
 // Mails, for the account that they concern, the address that they go to and the address that asked for them.
 inline constexpr Limit MAILS_FOR_ACCOUNT{.name = "mail account", .events = 20, .window = 60 * 60, .lockout = 60 * 60};
 inline constexpr Limit MAILS_TO_RECIPIENT{.name = "mail to", .events = 5, .window = 60 * 60, .lockout = 60 * 60};
