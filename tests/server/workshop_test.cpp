@@ -34,7 +34,8 @@ protected:
 
 TEST_F(Workshops, ALobbyHoldsFiveHundredPictureAddresses) {
     const auto add = [&](const std::string& url) {
-        const Fields fields{{"workshop_id", workshop}, {"command", "add_image_url"}, {"int_val", -1}, {"string_val", url}};
+        const Fields fields{
+            {"workshop_id", workshop}, {"command", "add_image_url"}, {"int_val", -1}, {"string_val", url}};
         return Verdict(host.Get("modify_workshop", fields));
     };
     const std::string longest = "https://example.org/" + std::string(1980, 'x');
