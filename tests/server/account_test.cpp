@@ -194,6 +194,18 @@ TEST(Throttle, AdmitsAnEventForAllItsKeysOrForNone) {
     EXPECT_TRUE(throttle.Admit({{often, "a"}, {rarely, "x"}}, 13));
 }
 
+TEST(Throttle, WeighsEachEventAndRefusesOneThatWouldPassTheLimit) {
+    constexpr server::Limit bytes{.name = "bytes", .events = 100, .window = 10, .lockout = 10};
+    server::Throttle throttle;
+    EXPECT_TRUE(throttle.Admit({{bytes, "a", 60}}, 0));
+    EXPECT_FALSE(throttle.Admit({{bytes, "a", 60}}, 1));
+    // Reaching the limit locks the key out.
+    EXPECT_TRUE(throttle.Admit({{bytes, "a", 40}}, 2));
+    EXPECT_FALSE(throttle.Admit({{bytes, "a", 1}}, 11));
+    EXPECT_TRUE(throttle.Admit({{bytes, "a", 100}}, 12));
+    EXPECT_FALSE(throttle.Admit({{bytes, "b", 101}}, 12));
+}
+
 TEST(RefusalLog, TellsOfEachAddressAndKindOnceAMinuteWithHowManySince) {
     using namespace std::chrono_literals;
     std::ostringstream written;

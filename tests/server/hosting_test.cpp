@@ -88,6 +88,30 @@ TEST_F(Hosting, FeedbackIsFiledAsHarmlessText) {
               "from: Gil\nemail: gil@example.org\nfeedback:  " + longText + "\nlog: \n");
 }
 
+TEST_F(Hosting, FeedbackTakesOnlySoMuchOfTheDiskForEachUserAndAddress) {
+    const std::string log(1 << 20, 'l');
+    const auto send = [&](const RawPlayer& player) {
+        return Verdict(player.Post("record_feedback", {{"feedback", "Slow?"}, {"log", log}}));
+    };
+    // A user leaves at most 4 MiB a day, and every form is a little more than 1 MiB.
+    for (const char* verdict : {"ok", "ok", "ok", "too_many_attempts", "too_many_attempts"})
+        EXPECT_EQ(send(guest), verdict);
+    // An address 16 MiB, however many users it makes.
+    int kept = 3;
+    for (int sender = 0; sender < 20; ++sender) {
+        const RawPlayer player(server);
+        for (int form = 0; form < 3; ++form) kept += send(player) == "ok";
+    }
+    EXPECT_EQ(kept, 15);
+    qsizetype bytes = 0;
+    for (const QString& form : server.Feedback()) bytes += form.size();
+    EXPECT_LE(bytes, 16 << 20);
+    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (too many: feedback bytes of) 127.0.0.1"));
+    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (too many: feedback bytes from) 127.0.0.1"));
+    // A short message still fits.
+    EXPECT_EQ(Verdict(host.Post("record_feedback", {{"feedback", "Fine now"}})), "ok");
+}
+
 TEST_F(Hosting, AMailNamesTheServiceByItsOwnAddressWhateverTheRequestSays) {
     RawSocket request(server.HttpPort());
     request.Write("GET /script/invite_by_email.php?unique_id=" + host.clientID + "&puzzle_instance_id=" +

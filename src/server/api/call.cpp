@@ -88,11 +88,18 @@ void Call::AllowMail(int accountID, std::string_view recipient) const {
            {MAILS_FROM_ADDRESS, request.address}});
 }
 
+void Call::AllowFeedback(size_t bytes) const {
+    const std::string userID = std::to_string(user.id);
+    Admit({{FEEDBACK_FROM_ADDRESS, request.address},
+           {FEEDBACK_BYTES_FROM_ADDRESS, request.address, bytes},
+           {FEEDBACK_FROM_USER, userID},
+           {FEEDBACK_BYTES_FROM_USER, userID, bytes},
+           {FEEDBACK_BYTES_IN_ALL, "", bytes}});
+}
+
 void Call::Admit(std::initializer_list<Throttle::Count> counts) const {
-    if (services.throttle.Admit(counts, Now())) return;
-    const auto lockedOut = std::ranges::find_if(
-        counts, [this](const Throttle::Count& count) { return services.throttle.IsLockedOut(count, Now()); });
-    RefuseAsThrottled(lockedOut == counts.end() ? "throttle" : lockedOut->limit.name);
+    const Limit* refusedBy = nullptr;
+    if (!services.throttle.Admit(counts, Now(), &refusedBy)) RefuseAsThrottled(refusedBy->name);
 }
 
 void Call::RefuseAsThrottled(std::string_view limit) const {
