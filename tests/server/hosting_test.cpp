@@ -112,6 +112,19 @@ TEST_F(Hosting, FeedbackTakesOnlySoMuchOfTheDiskForEachUserAndAddress) {
     EXPECT_EQ(Verdict(host.Post("record_feedback", {{"feedback", "Fine now"}})), "ok");
 }
 
+TEST_F(Hosting, TheSavedBoardsOfOneHostTakeAtMost64MiB) {
+    const std::string board = "{\"pieces\":\"" + std::string((2 << 20) - 2048, 'b') + "\"}";
+    const auto saveNew = [&](const RawPlayer& player) {
+        return Verdict(player.Save(player.StartPuzzle()["id"].Int(), {{"state", board}}));
+    };
+    for (int instance = 0; instance < 32; ++instance) ASSERT_EQ(saveNew(guest), "ok") << instance;
+    EXPECT_EQ(saveNew(guest), "too_large");
+    // A board replaces what its instance held, and the others' boards are their own.
+    EXPECT_EQ(Verdict(guest.Save(guest.StartPuzzle()["id"].Int(), {{"state", "{}"}})), "ok");
+    EXPECT_EQ(Verdict(host.Save(game, {{"state", board}})), "ok");
+    EXPECT_EQ(Verdict(host.Save(game, {{"state", board + ' '}})), "ok");
+}
+
 TEST_F(Hosting, AMailNamesTheServiceByItsOwnAddressWhateverTheRequestSays) {
     RawSocket request(server.HttpPort());
     request.Write("GET /script/invite_by_email.php?unique_id=" + host.clientID + "&puzzle_instance_id=" +

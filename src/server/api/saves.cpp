@@ -10,6 +10,11 @@ namespace server {
 namespace {
 
 constexpr double MAX_TIME_ELAPSED = 1e9;
+// What the saved boards of one host's instances may take in all. A board names only the pieces that are not where they
+// start, in about 100 bytes each, so the largest (10,000 pieces) is about 1 MB and one of 1,000 pieces at most 100 KB:
+// this holds 64 of the largest boards, or 640 of 1,000 pieces, where a keen player has a few dozen. Without it, new
+// instances with boards of 2 MB would fill the disk.
+constexpr int64_t MAX_BOARD_BYTES_OF_HOST = 64 << 20;
 
 Instance PlayedInstance(Call& call) {
     Instance instance = NamedInstance(call, "instance_id");
@@ -58,6 +63,7 @@ void MergeBoard(Call& call, Instance& instance) {
         instance.state_time = call.Db().now + 1;
         return;
     }
+    Require(call.Db().BoardBytesBeside(instance) + std::ssize(state) <= MAX_BOARD_BYTES_OF_HOST, "too_large");
     instance.num_pieces_placed = placed;
     instance.state_time = std::max(instance.state_time, call.Db().now);
     call.Db().SetBoardState(instance.id, state);
