@@ -19,7 +19,12 @@ void SaveFile(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::create_directories(path.parent_path());
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QFile::WriteOnly) || file.write(bytes.data(), std::ssize(bytes)) < 0 || !file.commit()) {
-        throw std::runtime_error("cannot write " + path.string() + ": " + file.errorString().toStdString());
+        const std::string failure = "cannot write " + path.string() + ": " + file.errorString().toStdString();
+        std::error_code unknown;
+        if (std::filesystem::space(path.parent_path(), unknown).available < bytes.size() && !unknown) {
+            throw DiskFull(failure);
+        }
+        throw std::runtime_error(failure);
     }
 }
 

@@ -1,5 +1,7 @@
 // The program as its host meets it.
+#include <QProcess>
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "party.h"
@@ -8,6 +10,37 @@
 namespace {
 
 using Hosting = Party;
+
+// The server's data moved onto a small disk of its own while this lives. Mounting one takes root.
+class SmallDisk {
+public:
+    SmallDisk(ServerProcess& server, const QString& size) : server(server), data(server.DataDirectory()) {
+        using std::filesystem::copy_options;
+        server.Stop();
+        std::filesystem::copy(data.toStdString(), aside.path().toStdString(), copy_options::recursive);
+        mounted = QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", data}) == 0;
+        if (mounted) {
+            std::filesystem::copy(aside.path().toStdString(), data.toStdString(),
+                                  copy_options::recursive | copy_options::overwrite_existing);
+        }
+        server.Start();
+    }
+    ~SmallDisk() {
+        if (!mounted) return;
+        server.Kill();
+        // Lazily, since the ended server may still be letting go of its files.
+        QProcess::execute("umount", {"--lazy", data});
+    }
+
+    void Resize(const QString& size) const { QProcess::execute("mount", {"-o", "remount,size=" + size, data}); }
+
+    bool mounted = false;
+
+private:
+    ServerProcess& server;
+    const QString data;
+    QTemporaryDir aside;
+};
 
 TEST_F(Hosting, EverySaveAnsweredWithSuccessSurvivesAKill) {
     constexpr int SAVERS = 4;
@@ -46,6 +79,41 @@ TEST_F(Hosting, EverySaveAnsweredWithSuccessSurvivesAKill) {
             EXPECT_GE(placed, saver.confirmed);
             EXPECT_TRUE(placed == 0 || saved["state"].Utf8() == board(placed));
         }
+    }
+}
+
+TEST_F(Hosting, AFullDiskIsToldOnceAndMakesTheServiceBusyWithoutLosingAConfirmedSave) {
+    const SmallDisk disk(server, "6M");
+    if (!disk.mounted) GTEST_SKIP() << "no small disk could be mounted";
+    std::vector<std::pair<int, std::string>> confirmed;
+    std::string verdict = "ok";
+    for (int board = 0; verdict == "ok" && board < 20; ++board) {
+        const Json started = host.StartPuzzle();
+        if (!started["id"].Exists()) {
+            verdict = Verdict(started);
+            break;
+        }
+        const std::string state = std::to_string(board) + std::string(1 << 20, 'b');
+        verdict = Verdict(host.Save(started["id"].Int(), {{"state", state}}));
+        if (verdict == "ok") confirmed.emplace_back(started["id"].Int(), state);
+    }
+    EXPECT_EQ(verdict, "service_busy");
+    EXPECT_GE(confirmed.size(), 2U);
+    const HttpReply newcomer = Fetch(server, "/script/connect.php?unique_id=" + std::string(32, 'c'));
+    EXPECT_EQ(newcomer.status, 503);
+    const std::string log = server.Output().toStdString();
+    const std::string told = "Refused (disk full) database: database or disk is full";
+    EXPECT_THAT(log, HasSubstr(told));
+    EXPECT_EQ(log.find(told), log.rfind(told));
+    EXPECT_THAT(log, testing::Not(HasSubstr("failed")));
+
+    server.Kill();
+    disk.Resize("64M");
+    server.Start();
+    for (const auto& [game, state] : confirmed) {
+        EXPECT_EQ(
+            host.Get("load_state", {{"instance_id", game}, {"newer_than", 0}})["puzzle_instance_info"]["state"].Utf8(),
+            state);
     }
 }
 

@@ -220,6 +220,10 @@ void SetLimits(httplib::Server& http) {
 
 void ReportFailure(const httplib::Request& request, httplib::Response& response, std::exception_ptr failure) try {
     std::rethrow_exception(failure);
+} catch (const DiskFull& full) {
+    // Every write fails alike until the host makes room, and nothing is lost that was confirmed.
+    RefusalLog::Shared().Refused("disk full", full.what());
+    Send(response, RefusalReply(Busy(response), "service_busy"));
 } catch (const std::exception& error) {
     Log(request.path, " failed: ", error.what());
     Send(response, RefusalReply(INTERNAL_ERROR, "server_error"));
