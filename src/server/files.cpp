@@ -20,10 +20,11 @@ void SaveFile(const std::filesystem::path& path, std::string_view bytes) {
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QFile::WriteOnly) || file.write(bytes.data(), std::ssize(bytes)) < 0 || !file.commit()) {
         const std::string failure = "cannot write " + path.string() + ": " + file.errorString().toStdString();
+        // The file system's error for a full disk is the one that the file names a lack of resources.
         std::error_code unknown;
-        if (std::filesystem::space(path.parent_path(), unknown).available < bytes.size() && !unknown) {
-            throw DiskFull(failure);
-        }
+        const auto room = std::filesystem::space(path.parent_path(), unknown).available;
+        if (file.error() == QFileDevice::ResourceError || (!unknown && room < bytes.size()))
+            throw DiskFull(failure, path.parent_path());
         throw std::runtime_error(failure);
     }
 }

@@ -8,9 +8,13 @@
 
 namespace server {
 
-// A write that failed for want of room on the disk, telling what it was for.
+// A write that failed for want of room on the disk.
 struct DiskFull : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    DiskFull(const std::string& failure, std::filesystem::path where)
+        : std::runtime_error(failure), where(std::move(where)) {}
+
+    // The file or the directory that cannot grow.
+    std::filesystem::path where;
 };
 
 std::optional<std::string> LoadFile(const std::filesystem::path& path);

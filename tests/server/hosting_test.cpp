@@ -102,7 +102,7 @@ TEST_F(Hosting, AFullDiskIsToldOnceAndMakesTheServiceBusyWithoutLosingAConfirmed
     const HttpReply newcomer = Fetch(server, "/script/connect.php?unique_id=" + std::string(32, 'c'));
     EXPECT_EQ(newcomer.status, 503);
     const std::string log = server.Output().toStdString();
-    const std::string told = "Refused (disk full) database: database or disk is full";
+    const std::string told = "Refused (disk full) " + server.DataDirectory().toStdString() + "/interlock.db";
     EXPECT_THAT(log, HasSubstr(told));
     EXPECT_EQ(log.find(told), log.rfind(told));
     EXPECT_THAT(log, testing::Not(HasSubstr("failed")));

@@ -12,7 +12,8 @@ namespace {
 // The app sends at most 2000 x 2000.
 constexpr int64_t MAX_UPLOADED_PIXELS = 25'000'000;
 // A decode of a picture of the largest size (a PNG of 16 bits in four channels) holds about 400 MiB at its height, so
-// these bound the memory that decoding takes. Any one address holds at most one of them, so there must be at least two for the others.
+// these bound the memory that decoding takes. Any one address holds at most one of them, so there must be at least two
+// for the others.
 constexpr int PARALLEL_DECODES = 2;
 
 FairGate decoding(PARALLEL_DECODES);

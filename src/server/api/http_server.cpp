@@ -222,7 +222,7 @@ void ReportFailure(const httplib::Request& request, httplib::Response& response,
     std::rethrow_exception(failure);
 } catch (const DiskFull& full) {
     // Every write fails alike until the host makes room, and nothing is lost that was confirmed.
-    RefusalLog::Shared().Refused("disk full", full.what());
+    RefusalLog::Shared().Refused("disk full", full.where.string());
     Send(response, RefusalReply(Busy(response), "service_busy"));
 } catch (const std::exception& error) {
     Log(request.path, " failed: ", error.what());

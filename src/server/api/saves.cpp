@@ -5,6 +5,7 @@
 
 #include "server/api/endpoints.h"
 #include "server/api/replies.h"
+#include "server/refusals.h"
 
 namespace server {
 namespace {
@@ -63,7 +64,10 @@ void MergeBoard(Call& call, Instance& instance) {
         instance.state_time = call.Db().now + 1;
         return;
     }
-    Require(call.Db().BoardBytesBeside(instance) + std::ssize(state) <= MAX_BOARD_BYTES_OF_HOST, "too_large");
+    if (call.Db().BoardBytesBeside(instance) + std::ssize(state) > MAX_BOARD_BYTES_OF_HOST) {
+        LogRefusal("boards of a host too large", call.request.address);
+        throw Refusal{"too_large"};
+    }
     instance.num_pieces_placed = placed;
     instance.state_time = std::max(instance.state_time, call.Db().now);
     call.Db().SetBoardState(instance.id, state);

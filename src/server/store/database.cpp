@@ -18,7 +18,7 @@ void Check(sqlite3* connection, int result) {
     const std::string failure = std::string("database: ") + sqlite3_errmsg(connection);
     const bool failedToWrite = (result & 0xFF) == SQLITE_IOERR && sqlite3_system_errno(connection) == ENOSPC;
     if (result == SQLITE_FULL || failedToWrite) {
-        throw DiskFull(failure + " (" + sqlite3_db_filename(connection, "main") + ')');
+        throw DiskFull(failure, sqlite3_db_filename(connection, "main"));
     }
     throw std::runtime_error(failure);
 }
