@@ -46,7 +46,9 @@ bool Throttle::WouldPassLocked(const Count& count, Time now) const {
 }
 
 void Throttle::RecordLocked(const Count& count, Time now) {
-    std::erase_if(tallies, [now](const auto& entry) { return entry.second.forgottenAt <= now; });
+    // Once a second at most, since every ask for a missing picture is counted and the tallies may be many.
+    if (now != sweptAt) std::erase_if(tallies, [now](const auto& entry) { return entry.second.forgottenAt <= now; });
+    sweptAt = now;
 
     const Limit& limit = count.limit;
     Tally& tally = tallies[KeyOf(count)];

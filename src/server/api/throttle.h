@@ -75,6 +75,7 @@ private:
 
     std::mutex mutex;
     std::map<std::string, Tally, std::less<>> tallies;
+    Time sweptAt = 0;
 };
 
 }  // namespace server
