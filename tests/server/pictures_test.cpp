@@ -184,4 +184,21 @@ TEST(Uploads, SlowPicturesHoldUpOnlyTheirSendersAndTooManyScansAreRefused) {
     EXPECT_EQ(Verdict(sender.PostMultipart("upload_custom_puzzle", tooMany)), "invalid_image");
 }
 
+TEST(Uploads, OneUserPutsAHundredPicturesADayOnTheDisk) {
+    const ServerProcess server({.pictures = 1});
+    const RawPlayer maker(server);
+    const RawPlayer other(server);
+    const Fields small{{"title", "Small"}, {"imageUpload", TestPicture({64, 48}).toStdString()}};
+    const Json workshop = maker.Post("start_workshop")["workshop"];
+    const Fields lobby{{"workshop_id", workshop["id"].Int()}, {"imageUpload", TestPicture({64, 48}).toStdString()}};
+    // Puzzles and lobbies count together.
+    for (int upload = 0; upload < 99; ++upload)
+        ASSERT_EQ(Verdict(maker.PostMultipart("upload_custom_puzzle", small)), "ok");
+    EXPECT_EQ(Verdict(maker.PostMultipart("upload_workshop_image", lobby)), "ok");
+    EXPECT_EQ(Verdict(maker.PostMultipart("upload_custom_puzzle", small)), "too_many_attempts");
+    EXPECT_EQ(Verdict(maker.PostMultipart("upload_workshop_image", lobby)), "too_many_attempts");
+    EXPECT_EQ(Verdict(other.PostMultipart("upload_custom_puzzle", small)), "ok");
+    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (too many: pictures of) 127.0.0.1"));
+}
+
 }  // namespace

@@ -52,6 +52,7 @@ std::string Call::EmailAddress(std::string_view name) const {
 }
 
 Picture Call::UploadedPicture() {
+    Admit({{PICTURES_FROM_USER, std::to_string(user.id)}, {PICTURES_FROM_ADDRESS, request.address}});
     return WithoutStore([this] {
         const FairGate::Place turn(decoding, request.address);
         return Found(PreparePicture(Bytes("imageUpload"), MAX_UPLOADED_PIXELS), "invalid_image");

@@ -31,9 +31,14 @@ inline constexpr Limit MISSING_PICTURES{
 inline constexpr Limit MAILS_FOR_ACCOUNT{.name = "mail account", .events = 20, .window = 60 * 60, .lockout = 60 * 60};
 inline constexpr Limit MAILS_TO_RECIPIENT{.name = "mail to", .events = 5, .window = 60 * 60, .lockout = 60 * 60};
 inline constexpr Limit MAILS_FROM_ADDRESS{.name = "mail from", .events = 30, .window = 60 * 60, .lockout = 60 * 60};
+inline constexpr Time DAY = 24 * 60 * 60;
+
+// Uploaded pictures, of puzzles and lobbies alike, each of up to a few MB on the disk, for each user and address. A
+// player makes a puzzle of a photo now and then, and a host shows a few dozen pictures in a lobby.
+inline constexpr Limit PICTURES_FROM_USER{.name = "pictures of", .events = 100, .window = DAY, .lockout = DAY};
+inline constexpr Limit PICTURES_FROM_ADDRESS{.name = "pictures from", .events = 300, .window = DAY, .lockout = DAY};
 // Feedback is written to the disk for the host to read: forms, and their bytes, for each address, user and in all.
 // Real users send a few a day, each with a log of at most 1 MB.
-inline constexpr Time DAY = 24 * 60 * 60;
 inline constexpr Limit FEEDBACK_FROM_ADDRESS{.name = "feedback from", .events = 100, .window = DAY, .lockout = DAY};
 inline constexpr Limit FEEDBACK_BYTES_FROM_ADDRESS{
     .name = "feedback bytes from", .events = 16 << 20, .window = DAY, .lockout = DAY};
