@@ -32,8 +32,8 @@ constexpr std::string_view PNG_SIGNATURE = "\x89PNG\r\n\x1A\n";
 constexpr size_t PNG_CHUNK_HEAD = 8;
 constexpr size_t PNG_CHUNK_CHECKSUM = 4;
 // Of the chunks that a decoder need not know, these change how the pixels look or are of a few bytes that writers
-// commonly add. Any other, above all text, which the
-// decoder inflates and keeps whole (forty chunks of 8 MB from a file of 300 KB), is left out before decoding.
+// commonly add. Any other, above all text, which the decoder inflates and keeps whole (forty chunks of 8 MB from a
+// file of 300 KB), is left out before decoding.
 constexpr std::string_view PNG_CHUNKS_KEPT[] = {"tRNS", "gAMA", "cHRM", "sRGB", "iCCP", "sBIT", "pHYs"};
 // A colour profile is inflated too, but there is only ever one, and a real one is far smaller.
 constexpr size_t MAX_PNG_PROFILE_BYTES = 1 << 20;

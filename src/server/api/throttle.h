@@ -31,6 +31,7 @@ inline constexpr Limit MISSING_PICTURES{
 inline constexpr Limit MAILS_FOR_ACCOUNT{.name = "mail account", .events = 20, .window = 60 * 60, .lockout = 60 * 60};
 inline constexpr Limit MAILS_TO_RECIPIENT{.name = "mail to", .events = 5, .window = 60 * 60, .lockout = 60 * 60};
 inline constexpr Limit MAILS_FROM_ADDRESS{.name = "mail from", .events = 30, .window = 60 * 60, .lockout = 60 * 60};
+
 inline constexpr Time DAY = 24 * 60 * 60;
 
 // Uploaded pictures, of puzzles and lobbies alike, each of up to a few MB on the disk, for each user and address. A
