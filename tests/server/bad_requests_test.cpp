@@ -1,9 +1,12 @@
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <chrono>
 #include <list>
+#include <map>
 
 #include "party.h"
+#include "server/api/throttle.h"
 
 namespace {
 
@@ -103,6 +106,36 @@ TEST_F(BadRequests, NoPathLeadsBeyondThePictures) {
                              "/images/../thumbnails/1.jpg", "/lobby/../../../../etc/passwd", "//etc/passwd"}) {
         EXPECT_EQ(Fetch(server, path).status, 404) << path;
     }
+}
+
+// The status of a request sent on a connection of its own.
+int StatusOf(const ServerProcess& server, const std::string& path, const char* from = nullptr) {
+    RawSocket socket(server.HttpPort(), from);
+    socket.Write("GET " + path + " HTTP/1.1\r\nConnection: close\r\n\r\n");
+    const std::string line = socket.ReadUntil("\r\n").value_or("");
+    return line.size() >= 12 ? std::stoi(line.substr(9, 3)) : 0;
+}
+
+TEST_F(BadRequests, AnAddressThatAsksForMissingPicturesGetsNoneForAWhile) {
+    std::map<int, int> answered;
+    for (int id = 0; id < 1000; ++id)
+        ++answered[StatusOf(server, "/thumbnails/" + std::to_string(id + 5000) + ".jpg", OTHER_ADDRESS)];
+    EXPECT_THAT(answered, ElementsAre(std::pair(404, server::MISSING_PICTURES.events),
+                                      std::pair(429, 1000 - server::MISSING_PICTURES.events)));
+    // Else the refusal would tell which exist.
+    EXPECT_EQ(StatusOf(server, "/images/1.jpg", OTHER_ADDRESS), 429);
+    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (too many: missing picture) 127.0.0.2"));
+    EXPECT_EQ(StatusOf(server, "/images/1.jpg"), 200);
+    EXPECT_EQ(StatusOf(server, "/images/2000.jpg"), 404);
+}
+
+TEST_F(BadRequests, APictureThatCannotBeReadIsBusyNotMissing) {
+    // A directory exists and cannot be read as a file, as a file cannot without a descriptor to spare.
+    QDir(server.DataDirectory()).mkpath("images/abc.jpg");
+    RawSocket socket(server.HttpPort());
+    socket.Write("GET /images/abc.jpg HTTP/1.1\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(socket.ReadUntil("\r\n"), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_THAT(socket.ReadUntil("\r\n\r\n"), Optional(HasSubstr("Retry-After: 5")));
 }
 
 TEST_F(BadRequests, BodiesWithoutABoundAreRefusedUnread) {

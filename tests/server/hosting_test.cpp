@@ -1,5 +1,7 @@
 // The program as its host meets it.
+#include <QProcess>
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "party.h"
@@ -8,6 +10,37 @@
 namespace {
 
 using Hosting = Party;
+
+// The server's data moved onto a small disk of its own while this lives. Mounting one takes root.
+class SmallDisk {
+public:
+    SmallDisk(ServerProcess& server, const QString& size) : server(server), data(server.DataDirectory()) {
+        using std::filesystem::copy_options;
+        server.Stop();
+        std::filesystem::copy(data.toStdString(), aside.path().toStdString(), copy_options::recursive);
+        mounted = QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", data}) == 0;
+        if (mounted) {
+            std::filesystem::copy(aside.path().toStdString(), data.toStdString(),
+                                  copy_options::recursive | copy_options::overwrite_existing);
+        }
+        server.Start();
+    }
+    ~SmallDisk() {
+        if (!mounted) return;
+        server.Kill();
+        // Lazily, since the ended server may still be letting go of its files.
+        QProcess::execute("umount", {"--lazy", data});
+    }
+
+    void Resize(const QString& size) const { QProcess::execute("mount", {"-o", "remount,size=" + size, data}); }
+
+    bool mounted = false;
+
+private:
+    ServerProcess& server;
+    const QString data;
+    QTemporaryDir aside;
+};
 
 TEST_F(Hosting, EverySaveAnsweredWithSuccessSurvivesAKill) {
     constexpr int SAVERS = 4;
@@ -49,6 +82,41 @@ TEST_F(Hosting, EverySaveAnsweredWithSuccessSurvivesAKill) {
     }
 }
 
+TEST_F(Hosting, AFullDiskIsToldOnceAndMakesTheServiceBusyWithoutLosingAConfirmedSave) {
+    const SmallDisk disk(server, "6M");
+    if (!disk.mounted) GTEST_SKIP() << "no small disk could be mounted";
+    std::vector<std::pair<int, std::string>> confirmed;
+    std::string verdict = "ok";
+    for (int board = 0; verdict == "ok" && board < 20; ++board) {
+        const Json started = host.StartPuzzle();
+        if (!started["id"].Exists()) {
+            verdict = Verdict(started);
+            break;
+        }
+        const std::string state = std::to_string(board) + std::string(1 << 20, 'b');
+        verdict = Verdict(host.Save(started["id"].Int(), {{"state", state}}));
+        if (verdict == "ok") confirmed.emplace_back(started["id"].Int(), state);
+    }
+    EXPECT_EQ(verdict, "service_busy");
+    EXPECT_GE(confirmed.size(), 2U);
+    const HttpReply newcomer = Fetch(server, "/script/connect.php?unique_id=" + std::string(32, 'c'));
+    EXPECT_EQ(newcomer.status, 503);
+    const std::string log = server.Output().toStdString();
+    const std::string told = "Refused (disk full) " + server.DataDirectory().toStdString() + "/interlock.db";
+    EXPECT_THAT(log, HasSubstr(told));
+    EXPECT_EQ(log.find(told), log.rfind(told));
+    EXPECT_THAT(log, testing::Not(HasSubstr("failed")));
+
+    server.Kill();
+    disk.Resize("64M");
+    server.Start();
+    for (const auto& [game, state] : confirmed) {
+        EXPECT_EQ(
+            host.Get("load_state", {{"instance_id", game}, {"newer_than", 0}})["puzzle_instance_info"]["state"].Utf8(),
+            state);
+    }
+}
+
 TEST_F(Hosting, AStopIsAnnouncedAndLosesNothing) {
     EXPECT_EQ(server.Stop(), 0) << server.Output().toStdString();
     for (RawPlayer* player : {&host, &guest}) {
@@ -86,6 +154,43 @@ TEST_F(Hosting, FeedbackIsFiledAsHarmlessText) {
               "ok");
     EXPECT_EQ(server.Feedback().join("").toStdString(),
               "from: Gil\nemail: gil@example.org\nfeedback:  " + longText + "\nlog: \n");
+}
+
+TEST_F(Hosting, FeedbackTakesOnlySoMuchOfTheDiskForEachUserAndAddress) {
+    const std::string log(1 << 20, 'l');
+    const auto send = [&](const RawPlayer& player) {
+        return Verdict(player.Post("record_feedback", {{"feedback", "Slow?"}, {"log", log}}));
+    };
+    // A user leaves at most 4 MiB a day, and every form is a little more than 1 MiB.
+    for (const char* verdict : {"ok", "ok", "ok", "too_many_attempts", "too_many_attempts"})
+        EXPECT_EQ(send(guest), verdict);
+    // An address 16 MiB, however many users it makes.
+    int kept = 3;
+    for (int sender = 0; sender < 20; ++sender) {
+        const RawPlayer player(server);
+        for (int form = 0; form < 3; ++form) kept += send(player) == "ok";
+    }
+    EXPECT_EQ(kept, 15);
+    qsizetype bytes = 0;
+    for (const QString& form : server.Feedback()) bytes += form.size();
+    EXPECT_LE(bytes, 16 << 20);
+    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (too many: feedback bytes of) 127.0.0.1"));
+    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (too many: feedback bytes from) 127.0.0.1"));
+    // A short message still fits.
+    EXPECT_EQ(Verdict(host.Post("record_feedback", {{"feedback", "Fine now"}})), "ok");
+}
+
+TEST_F(Hosting, TheSavedBoardsOfOneHostTakeAtMost64MiB) {
+    const std::string board = "{\"pieces\":\"" + std::string((2 << 20) - 2048, 'b') + "\"}";
+    const auto saveNew = [&](const RawPlayer& player) {
+        return Verdict(player.Save(player.StartPuzzle()["id"].Int(), {{"state", board}}));
+    };
+    for (int instance = 0; instance < 32; ++instance) ASSERT_EQ(saveNew(guest), "ok") << instance;
+    EXPECT_EQ(saveNew(guest), "too_large");
+    // A board replaces what its instance held, and the others' boards are their own.
+    EXPECT_EQ(Verdict(guest.Save(guest.StartPuzzle()["id"].Int(), {{"state", "{}"}})), "ok");
+    EXPECT_EQ(Verdict(host.Save(game, {{"state", board}})), "ok");
+    EXPECT_EQ(Verdict(host.Save(game, {{"state", board + ' '}})), "ok");
 }
 
 TEST_F(Hosting, AMailNamesTheServiceByItsOwnAddressWhateverTheRequestSays) {

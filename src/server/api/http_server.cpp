@@ -14,6 +14,7 @@
 #include "server/api/router.h"
 #include "server/files.h"
 #include "server/log.h"
+#include "server/refusals.h"
 #include "server/secrets.h"
 #include "voice_wire/names.h"
 
@@ -41,6 +42,7 @@ enum Status {
     LENGTH_REQUIRED = 411,
     PAYLOAD_TOO_LARGE = 413,
     UNSUPPORTED_MEDIA_TYPE = 415,
+    TOO_MANY_REQUESTS = 429,
     INTERNAL_ERROR = 500,
     UNAVAILABLE = 503,
 };
@@ -158,6 +160,32 @@ void RouteEndpoints(httplib::Server& http, Services& services, const ServeOption
     });
 }
 
+Status Busy(httplib::Response& response) {
+    response.set_header("Retry-After", SECONDS_TO_RETRY);
+    return UNAVAILABLE;
+}
+
+// Asks for pictures that do not exist are counted like wrong guesses, since private pictures are found by their ids.
+// A picture that exists but cannot be read now, for want of a descriptor say, is not missing.
+void SendPicture(Services& services, const std::filesystem::path& file, const std::string& address,
+                 httplib::Response& response) {
+    const auto refuse = [&](Status status, const char* code) { Send(response, RefusalReply(status, code)); };
+    if (services.throttle.IsLockedOut({MISSING_PICTURES, address}, Now())) {
+        LogRefusal("too many: missing picture", address);
+        response.set_header("Retry-After", std::to_string(MISSING_PICTURES.lockout));
+        return refuse(TOO_MANY_REQUESTS, TOO_MANY_ATTEMPTS);
+    }
+    if (const auto picture = LoadFile(file)) return response.set_content(*picture, "image/jpeg");
+    std::error_code error;
+    if (std::filesystem::exists(file, error) || error) {
+        LogRefusal("busy: a picture cannot be opened", address);
+        return refuse(Busy(response), "service_busy");
+    }
+    if (services.throttle.Admit({{MISSING_PICTURES, address}}, Now())) return refuse(NOT_FOUND, "not_found");
+    LogRefusal("too many: missing picture", address);
+    refuse(TOO_MANY_REQUESTS, TOO_MANY_ATTEMPTS);
+}
+
 void RouteFiles(httplib::Server& http, Services& services) {
     http.Get(R"(/ranks\.json)", [&services](const httplib::Request&, httplib::Response& response) {
         Transaction db(services.store);
@@ -169,10 +197,9 @@ void RouteFiles(httplib::Server& http, Services& services) {
     for (const std::string_view directory : {IMAGES_DIRECTORY, THUMBNAILS_DIRECTORY, LOBBY_DIRECTORY}) {
         // The pattern is all that stands between a request and the file system.
         http.Get('/' + std::string(directory) + R"(/([0-9a-f]{1,32}\.jpg))",
-                 [path = services.dataDirectory / directory](const httplib::Request& get, httplib::Response& response) {
-                     const auto picture = LoadFile(path / get.matches[1].str());
-                     if (!picture) return Send(response, RefusalReply(NOT_FOUND, "not_found"));
-                     response.set_content(*picture, "image/jpeg");
+                 [&services, path = services.dataDirectory / directory](const httplib::Request& get,
+                                                                        httplib::Response& response) {
+                     SendPicture(services, path / get.matches[1].str(), get.remote_addr, response);
                  });
     }
 }
@@ -193,6 +220,10 @@ void SetLimits(httplib::Server& http) {
 
 void ReportFailure(const httplib::Request& request, httplib::Response& response, std::exception_ptr failure) try {
     std::rethrow_exception(failure);
+} catch (const DiskFull& full) {
+    // Every write fails alike until the host makes room, and nothing is lost that was confirmed.
+    RefusalLog::Shared().Refused("disk full", full.where.string());
+    Send(response, RefusalReply(Busy(response), "service_busy"));
 } catch (const std::exception& error) {
     Log(request.path, " failed: ", error.what());
     Send(response, RefusalReply(INTERNAL_ERROR, "server_error"));
