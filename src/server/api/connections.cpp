@@ -26,6 +26,7 @@ using asio::ip::tcp;
 constexpr size_t READ_SIZE = 16 << 10;
 // After a refusal, what the client still sends is read and dropped for a while, so that it gets to read the refusal.
 constexpr std::chrono::seconds LINGER{2};
+constexpr size_t MOST_DROPPED = 1 << 20;
 // Out of descriptors, taking a connection fails until one is closed: trying again at once would spin.
 constexpr std::chrono::milliseconds PAUSE_TO_ACCEPT{100};
 constexpr std::chrono::minutes QUIET_ABOUT_ACCEPTING{1};
@@ -333,6 +334,7 @@ private:
             if (got < 0 && errno == EINTR) continue;
             if (got < 0 && errno == EAGAIN) return Await(tcp::socket::wait_read, &Connection::Pump);
             if (got <= 0) return Close();
+            if (phase == Phase::Lingering && (dropped += got) > MOST_DROPPED) return Close();
             if (phase == Phase::Lingering) continue;
             input.append(chunk, got);
             lastByte = Clock::now();
@@ -382,6 +384,11 @@ private:
         bodyBytes = *length;
         budget = room.budget;
         if (bodyBytes > 0 && !budget->HasRoom(address, bodyBytes)) return RefuseBody();
+        // Such a client waits for this before it sends the body, which the library would ask for only once it has come.
+        if (bodyBytes > 0 && head.get_header_value("Expect") == "100-continue") {
+            static constexpr std::string_view GO_ON = "HTTP/1.1 100 Continue\r\n\r\n";
+            Send(Descriptor(), tls, GO_ON.data(), GO_ON.size());
+        }
         phase = Phase::Body;
         begun = lastByte = Clock::now();
         Arm(Deadline());
@@ -509,6 +516,7 @@ private:
     Quota* budget = nullptr;
     std::vector<Quota::Held> held;
     size_t answered = 0;
+    size_t dropped = 0;
 };
 
 void Front::Loop::Accept() {
