@@ -239,7 +239,7 @@ public:
 
     void Start() {
         Accept();
-        thread = std::thread([this] { io.run(); });
+        thread = std::thread([this] { Run(); });
     }
 
     httplib::Server& Routes() { return library->Routes(); }
@@ -248,6 +248,18 @@ private:
     class Connection;
 
     void Accept();
+
+    void Run() {
+        while (true) {
+            // What fails with one connection, such as memory for its bytes, leaves the others served.
+            try {
+                io.run();
+                return;
+            } catch (const std::exception& error) {
+                Log("an HTTP connection failed: ", error.what());
+            }
+        }
+    }
 
     const FrontSetup setup;
     std::unique_ptr<Library> library;
@@ -276,8 +288,11 @@ public:
     }
 
     void Begin() {
-        socket.set_option(tcp::no_delay(true));
-        socket.native_non_blocking(true);
+        asio::error_code error;
+        socket.set_option(tcp::no_delay(true), error);
+        if (!error) socket.native_non_blocking(true, error);
+        // Such as a connection reset before it was taken.
+        if (error) return Close();
         begun = Clock::now();
         if (SSL_CTX* context = loop.library->Tls()) {
             tls = SSL_new(context);
@@ -457,7 +472,12 @@ private:
         last = last || ++answered >= loop.library->RequestsPerConnection();
         asio::post(loop.pool, [self = shared_from_this(), request = std::move(input), last]() mutable {
             GuardedStream stream(self->Descriptor(), self->tls, self->limits, std::move(request));
-            const bool again = self->loop.library->Answer(stream, last);
+            bool again = false;
+            try {
+                again = self->loop.library->Answer(stream, last);
+            } catch (const std::exception& error) {
+                Log("an HTTP request failed: ", error.what());
+            }
             // Its body's room is given back once it has been answered.
             self->held.clear();
             asio::post(self->loop.io, [self, again, rest = std::move(stream).Rest()]() mutable {
