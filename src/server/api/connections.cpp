@@ -192,6 +192,7 @@ httplib::Request ParseHead(std::string_view head) {
     }
     for (size_t begin = lineEnd + 1, end = 0; begin < head.size(); begin = end + 1) {
         end = head.find('\n', begin);
+        if (end == head.npos) break;
         const std::string_view field = head.substr(begin, end - begin);
         const size_t colon = field.find(':');
         if (colon != field.npos)
@@ -331,9 +332,12 @@ private:
         Pump();
     }
 
+    // One wait at a time: a step may be taken up again while its wait is under way, such as reading after a reply.
     template <typename Step>
     void Await(tcp::socket::wait_type wait, Step step) {
+        if (std::exchange(awaiting, true)) return;
         socket.async_wait(wait, [self = shared_from_this(), step](const asio::error_code& error) {
+            self->awaiting = false;
             if (!error) ((*self).*step)();
         });
     }
@@ -482,7 +486,7 @@ private:
             self->held.clear();
             asio::post(self->loop.io, [self, again, rest = std::move(stream).Rest()]() mutable {
                 if (self->phase != Phase::Answering) return;
-                if (!again) return self->Close();
+                if (!again) return self->Linger();
                 self->input = std::move(rest);
                 self->input.shrink_to_fit();
                 self->AwaitHead();
@@ -497,11 +501,22 @@ private:
         const std::string reply = "HTTP/1.1 " + std::string(status) + "\r\n" + fields +
                                   (body.empty() ? "Content-Length: 0\r\n" : "") + "Connection: close\r\n\r\n" + body;
         Send(Descriptor(), tls, reply.data(), reply.size());
+        // Whoever called this goes on reading, now to drop what comes.
+        EndWriting();
+    }
+
+    // Closes once the client has, after a reply that ends the connection: what it may still send, such as a body
+    // left unread, would otherwise reset the connection and could cost the client the reply.
+    void Linger() {
+        EndWriting();
+        Pump();
+    }
+
+    void EndWriting() {
         if (tls) SSL_shutdown(tls);
         shutdown(Descriptor(), SHUT_WR);
         input = {};
         held.clear();
-        // Whoever called this goes on reading, now to drop what comes.
         phase = Phase::Lingering;
         begun = Clock::now();
         Arm(Deadline());
@@ -537,6 +552,7 @@ private:
     std::vector<Quota::Held> held;
     size_t answered = 0;
     size_t dropped = 0;
+    bool awaiting = false;
 };
 
 void Front::Loop::Accept() {
