@@ -6,6 +6,7 @@
 
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
+#include <asio/ip/v6_only.hpp>
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/thread_pool.hpp>
@@ -230,6 +231,8 @@ public:
         acceptor.open(endpoint.protocol(), error);
         // SO_REUSEADDR alone: SO_REUSEPORT would let two servers share the port in silence.
         if (!error) acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+        // An IPv6 address that names all of them takes IPv4 clients too.
+        if (!error && endpoint.address().is_v6()) acceptor.set_option(asio::ip::v6_only(false), error);
         if (!error) acceptor.bind(endpoint, error);
         // Many connections may wait to be taken: one page of thumbnails is dozens.
         if (!error) acceptor.listen(SOMAXCONN, error);
