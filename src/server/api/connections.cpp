@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/mman.h>
 
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
@@ -11,6 +12,7 @@
 #include <asio/steady_timer.hpp>
 #include <asio/thread_pool.hpp>
 #include <charconv>
+#include <deque>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -80,26 +82,66 @@ ssize_t Send(int socket, SSL* tls, const char* data, size_t size) {
     return tls ? TlsResult(tls, SSL_write(tls, data, Bounded(size))) : send(socket, data, size, MSG_NOSIGNAL);
 }
 
+// Memory of its own from the system, given back as soon as it is let go, where the allocator would keep it: a body
+// copied out of it into the library's room is then not held twice.
+template <typename T>
+struct OwnPages {
+    using value_type = T;
+    OwnPages() = default;
+    template <typename U>
+    explicit OwnPages(const OwnPages<U>&) {}
+
+    T* allocate(size_t count) {
+        void* pages = mmap(nullptr, count * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED) throw std::bad_alloc();
+        return static_cast<T*>(pages);
+    }
+    void deallocate(T* pages, size_t count) { munmap(pages, count * sizeof(T)); }
+    friend bool operator==(const OwnPages&, const OwnPages&) { return true; }
+};
+
+using Piece = std::basic_string<char, std::char_traits<char>, OwnPages<char>>;
+constexpr size_t PIECE_SIZE = 1 << 20;
+
+// What has arrived of a request: the head, perhaps with the start of the body, then the rest of the body in pieces.
+struct Arrived {
+    std::string head;
+    std::deque<Piece> body;
+};
+
 // A request that has arrived, as far as the library is to read it, and the connection's reply. Nothing is read from
-// the connection here: past what has arrived, the request ends. The reply must keep a pace: after a grace, the bytes
-// taken so far must be worth the time at the slowest honest rate.
+// the connection here: past what has arrived, the request ends. Each piece of the body is let go once read. The reply
+// must keep a pace: after a grace, the bytes taken so far must be worth the time at the slowest honest rate.
 class GuardedStream final : public httplib::Stream {
 public:
-    GuardedStream(int socket, SSL* tls, const ConnectionLimits& limits, std::string received)
-        : connection(socket), tls(tls), limits(limits), received(std::move(received)) {}
+    GuardedStream(int socket, SSL* tls, const ConnectionLimits& limits, Arrived request)
+        : connection(socket), tls(tls), limits(limits), request(std::move(request)) {}
 
     // What came after the request, such as the next one.
-    std::string Rest() && { return std::move(received).substr(taken); }
+    std::string Rest() && {
+        std::string rest = request.head.substr(headTaken);
+        for (const Piece& piece : request.body) rest += std::string_view(piece).substr(std::exchange(taken, 0));
+        return rest;
+    }
 
-    bool is_readable() const override { return taken < received.size(); }
+    bool is_readable() const override { return headTaken < request.head.size() || !request.body.empty(); }
     bool is_writable() const override {
         const Clock::time_point stalled = Clock::now() + limits.stall;
         return WaitFor(connection, POLLOUT, replyBegun ? std::min(stalled, Due()) : stalled);
     }
 
     ssize_t read(char* data, size_t size) override {
-        size = std::min(size, received.size() - taken);
-        received.copy(data, size, taken);
+        if (headTaken < request.head.size()) {
+            size = request.head.copy(data, size, headTaken);
+            headTaken += size;
+            return static_cast<ssize_t>(size);
+        }
+        while (!request.body.empty() && taken == request.body.front().size()) {
+            request.body.pop_front();
+            taken = 0;
+        }
+        if (request.body.empty()) return 0;
+        size = request.body.front().copy(data, size, taken);
         taken += size;
         return static_cast<ssize_t>(size);
     }
@@ -132,7 +174,9 @@ private:
     int connection;
     SSL* tls;
     const ConnectionLimits& limits;
-    std::string received;
+    Arrived request;
+    size_t headTaken = 0;
+    // Of the first piece of the body.
     size_t taken = 0;
     std::optional<Clock::time_point> replyBegun;
     uint64_t replied = 0;
@@ -349,8 +393,13 @@ private:
     void Pump() {
         char chunk[READ_SIZE];
         while (phase == Phase::Head || phase == Phase::Body || phase == Phase::Lingering) {
+            // A body comes in pieces of its own, no longer than what it still lacks.
+            if (phase == Phase::Body && (body.empty() || body.back().size() == PIECE_SIZE)) {
+                body.emplace_back().reserve(std::min<uint64_t>(PIECE_SIZE, bodyBytes - bodyArrived));
+            }
+            Piece* piece = phase == Phase::Body ? &body.back() : nullptr;
             const size_t wanted =
-                phase == Phase::Body ? std::min(READ_SIZE, headEnd + bodyBytes - input.size()) : READ_SIZE;
+                piece ? std::min({READ_SIZE, PIECE_SIZE - piece->size(), bodyBytes - bodyArrived}) : READ_SIZE;
             const ssize_t got = phase == Phase::Lingering ? recv(Descriptor(), chunk, sizeof chunk, 0)
                                                           : Receive(Descriptor(), tls, chunk, wanted);
             if (got < 0 && errno == EINTR) continue;
@@ -358,11 +407,13 @@ private:
             if (got <= 0) return Close();
             if (phase == Phase::Lingering && (dropped += got) > MOST_DROPPED) return Close();
             if (phase == Phase::Lingering) continue;
-            input.append(chunk, got);
             lastByte = Clock::now();
             if (phase == Phase::Head) {
+                input.append(chunk, got);
                 ReadHead();
             } else if (Charge(got)) {
+                piece->append(chunk, got);
+                bodyArrived += got;
                 ReadBody();
             }
         }
@@ -414,7 +465,8 @@ private:
         phase = Phase::Body;
         begun = lastByte = Clock::now();
         Arm(Deadline());
-        if (Charge(std::min<uint64_t>(input.size() - headEnd, bodyBytes))) ReadBody();
+        bodyArrived = std::min<uint64_t>(input.size() - headEnd, bodyBytes);
+        if (Charge(bodyArrived)) ReadBody();
     }
 
     // The budget holds what has arrived of the body.
@@ -438,7 +490,7 @@ private:
     }
 
     void ReadBody() {
-        if (input.size() >= headEnd + bodyBytes) Answer(false);
+        if (bodyArrived == bodyBytes) Answer(false);
     }
 
     // When the phase's time is up: a request's head and body, each by its rule.
@@ -446,9 +498,8 @@ private:
         if (phase == Phase::Head) return begun + (input.empty() ? limits.toBegin : limits.forHeaders);
         if (phase != Phase::Body) return begun + LINGER;
         const auto rate = limits.slowestBodyBytesPerSecond;
-        const uint64_t arrived = input.size() - headEnd;
         const auto whole = begun + limits.forBody + std::chrono::seconds(bodyBytes / rate);
-        const auto pace = begun + limits.forBody + std::chrono::milliseconds(arrived * 1000 / rate);
+        const auto pace = begun + limits.forBody + std::chrono::milliseconds(bodyArrived * 1000 / rate);
         return std::min({whole, pace, lastByte + limits.stall});
     }
 
@@ -477,7 +528,8 @@ private:
         phase = Phase::Answering;
         timer.cancel();
         last = last || ++answered >= loop.library->RequestsPerConnection();
-        asio::post(loop.pool, [self = shared_from_this(), request = std::move(input), last]() mutable {
+        Arrived request{std::exchange(input, {}), std::exchange(body, {})};
+        asio::post(loop.pool, [self = shared_from_this(), request = std::move(request), last]() mutable {
             GuardedStream stream(self->Descriptor(), self->tls, self->limits, std::move(request));
             bool again = false;
             try {
@@ -495,14 +547,13 @@ private:
                 self->AwaitHead();
             });
         });
-        input = {};
     }
 
     // Sends a short reply and closes, but first reads what still comes for a while, so that closing with it unread
     // does not reset the connection before the client has read the reply.
-    void Refuse(const char* status, const std::string& fields, const std::string& body = "") {
+    void Refuse(const char* status, const std::string& fields, const std::string& text = "") {
         const std::string reply = "HTTP/1.1 " + std::string(status) + "\r\n" + fields +
-                                  (body.empty() ? "Content-Length: 0\r\n" : "") + "Connection: close\r\n\r\n" + body;
+                                  (text.empty() ? "Content-Length: 0\r\n" : "") + "Connection: close\r\n\r\n" + text;
         Send(Descriptor(), tls, reply.data(), reply.size());
         // Whoever called this goes on reading, now to drop what comes.
         EndWriting();
@@ -519,6 +570,7 @@ private:
         if (tls) SSL_shutdown(tls);
         shutdown(Descriptor(), SHUT_WR);
         input = {};
+        body = {};
         held.clear();
         phase = Phase::Lingering;
         begun = Clock::now();
@@ -551,6 +603,8 @@ private:
     size_t fields = 0;
     size_t headEnd = 0;
     uint64_t bodyBytes = 0;
+    std::deque<Piece> body;
+    uint64_t bodyArrived = 0;
     Quota* budget = nullptr;
     std::vector<Quota::Held> held;
     size_t answered = 0;
