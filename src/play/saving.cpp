@@ -60,9 +60,13 @@ Task Main::SavePuzzleStateToServer(InstancePtr saved, QString state) {
         co_await Api::Upload("save_state", SaveForm(*saved, state),
                              {.logPrefix = nullptr, .identifiers = ApiOptions::Identifiers::FirstUnlessEmpty});
     Log("SavePuzzleStateToServer() for instance ", saved->id, ": ", reply.web.body);
-    if (!reply.Succeeded()) {
+    // Only a reply that is no answer of the service's counts as a lost link. A refusal, such as a busy service's,
+    // leaves the player in the game; the board is kept on the device and sent again with the next save.
+    if (reply.web.isNetworkError || !reply.web.body.contains("success")) {
         Log("save_state.php error. Error: ", reply.web.error, ", Output: ", reply.web.body);
         DisconnectEventReceived();
+    } else if (!reply.Succeeded()) {
+        if (puzzleInstance == saved) prevRemoteSaveNumMoves = -1;
     } else if (MemberCount() >= 2) {
         const std::string event = Relay::Event(RelayedEvent::SAVE_STATE_COMPLETE, {{"puzzle_instance_id", saved->id}});
         Relay::ToGame(saved->id, event, Relay::Audience::Others);

@@ -1,6 +1,7 @@
 // One board with two scripted members, 20 and 30: what goes out over the link, and what comes in while joining.
 #include "app/harness/scripted_app.h"
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "net/relay.h"
 #include "play/vdk_jigsaw.h"
 
@@ -254,6 +255,29 @@ TEST_F(SharedBoard, HearsEachEventOnlyFromThoseWhoMaySendIt) {
     app.WaitUntil([&] { return saves() > before; }, "the save for a member");
     SendEvent(30, "add_friend", {{"target_user_id", 30}, {"target_username", "Cy"}});
     app.WaitUntil([&] { return main.IsFriend(30); }, "the friend who names itself");
+}
+
+// A busy service refuses a save for a while, and the player plays on; a reply that is no answer of the service's is
+// taken for a lost link.
+TEST_F(SharedBoard, ASaveRefusedByABusyServiceKeepsThePlayerInTheGame) {
+    BeginJoin();
+    FinishJoin();
+    const std::pair<ScriptedService::Reply, bool> replies[] = {
+        {{R"({"success":"false","message":"service_busy"})", 503}, false},
+        {{"Bad gateway", 502}, true},
+    };
+    for (const auto& [reply, lost] : replies) {
+        service.Answer("script/save_state.php", reply);
+        const auto answered = [] {
+            return CustomLogHandler::logString.count("SavePuzzleStateToServer() for instance");
+        };
+        const qsizetype before = answered();
+        const qsizetype disconnections = CustomLogHandler::logString.count("DisconnectEventReceived()");
+        SendEvent(20, "request_save_state", {});
+        app.WaitUntil([&] { return answered() > before; }, "the reply to the save");
+        EXPECT_EQ(CustomLogHandler::logString.count("DisconnectEventReceived()") > disconnections, lost)
+            << reply.body.toStdString();
+    }
 }
 
 namespace {

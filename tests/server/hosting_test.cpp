@@ -1,7 +1,10 @@
 // The program as its host meets it.
+#include <httplib.h>
+
 #include <QProcess>
 #include <atomic>
 #include <filesystem>
+#include <list>
 #include <thread>
 
 #include "party.h"
@@ -220,6 +223,41 @@ TEST(HostingOptions, MailGoesToTheProgramWithThePublicAddressAndItsFailureIsRepo
     EXPECT_THAT(server::LoadFile(program.toStdString() + ".out").value_or(""),
                 AllOf(HasSubstr("-i -- -$(id)@example.org\nTo: "), HasSubstr("https://example.org/puzzles/\n")));
     EXPECT_EQ(invite("down@example.org"), "server_error");
+}
+
+TEST(HostingOptions, HttpsIsServedBesideHandshakesLeftUnfinished) {
+    const QTemporaryDir directory;
+    const QString certificate = directory.filePath("certificate.pem");
+    const QString key = directory.filePath("key.pem");
+    ASSERT_EQ(QProcess::execute("openssl",
+                                {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                                 "-days", "1", "-subj", "/CN=127.0.0.1", "-keyout", key, "-out", certificate}),
+              0);
+    const ServerProcess server({.arguments = {"--tls-cert", certificate, "--tls-key", key}});
+    EXPECT_TRUE(server.Url().startsWith("https://"));
+    // More than there are threads to answer requests: each promises a greeting that never comes.
+    std::list<RawSocket> unfinished;
+    for (int address = 2; address < 6; ++address) {
+        const std::string from = "127.0.0." + std::to_string(address);
+        while (unfinished.size() < 40U * (address - 1)) {
+            unfinished.emplace_back(server.HttpPort(), from.c_str()).Write("\x16\x03\x01\x02\x00");
+        }
+    }
+
+    httplib::SSLClient client("127.0.0.1", server.HttpPort());
+    client.enable_server_certificate_verification(false);
+    client.set_keep_alive(true);
+    const auto begun = std::chrono::steady_clock::now();
+    for (int request = 0; request < 2; ++request) {
+        const httplib::Result ranks = client.Get("/ranks.json");
+        ASSERT_TRUE(ranks);
+        EXPECT_EQ(ranks->status, 200);
+    }
+    const httplib::Result form =
+        client.Post("/script/tutorial_completed.php", "unique_id=nobody", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(form);
+    EXPECT_THAT(form->body, HasSubstr("user_not_found"));
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(2));
 }
 
 }  // namespace
