@@ -5,6 +5,7 @@
 #include <atomic>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "process_memory.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int UPLOADS = 300;
 constexpr int UPLOADERS = 4;
+constexpr int UPLOADS_OF_A_USER = 50;
 constexpr int PICTURE_VARIANTS = 8;
 constexpr QSize PHOTO_SIZE(2000, 1500);
 constexpr size_t LARGEST_BODY = 24 << 20;
@@ -75,9 +77,11 @@ JsonObject MeasureUploads() {
     double highest = 0;
     std::mutex highestMutex;
     const auto upload = [&](const std::string& from) {
-        const RawPlayer player(server);
-        for (int n = next++; n < UPLOADS; n = next++) {
-            if (!Upload(server, from.c_str(), player.clientID, pictures[n % pictures.size()])) ++refused;
+        std::optional<RawPlayer> player;
+        for (int n = next++, sent = 0; n < UPLOADS; n = next++, ++sent) {
+            // Within what one user may upload in a day, however the uploads fall to the uploaders.
+            if (sent % UPLOADS_OF_A_USER == 0) player.emplace(server);
+            if (!Upload(server, from.c_str(), player->clientID, pictures[n % pictures.size()])) ++refused;
             const std::scoped_lock guard(highestMutex);
             highest = std::max(highest, MebibytesOf(server.ProcessID(), "VmRSS"));
         }

@@ -118,7 +118,7 @@ int Run(const Options& options) {
     serviceUrl = ServiceBaseUrl(isBundled ? BundledServer::DEFAULT_URL : serviceUrl);
     if (serviceUrl.isEmpty())
         return Complain("the service's address must begin with http:// or https://", EXIT_BAD_USAGE);
-    const QString dataDirectory = dataRoot + '/' + ServiceDirectoryName(serviceUrl);
+    const QString dataDirectory = ServiceDataDirectory(dataRoot, serviceUrl);
     if (!OpenDataDirectory(dataDirectory)) return ComplainOfDataDirectory(dataRoot, WhyNotWritable(dataDirectory));
 
     // One that does not start is tried again while the Loading page says why.

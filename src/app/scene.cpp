@@ -10,7 +10,8 @@
 
 bool OpenDataDirectory(const QString& path) {
     if (!SetDataDirectory(path) || !OpenLogFile(DataPath("Player.log"))) return false;
-    Preferences::Load(DataPath("preferences.json"), {Network::CLIENT_ID_KEY, Network::ACCOUNT_ID_KEY});
+    Preferences::Load(DataPath("preferences.json"),
+                      {{Network::CLIENT_ID_KEY, Network::IsClientID}, {Network::ACCOUNT_ID_KEY, Network::IsAccountID}});
     return true;
 }
 

@@ -1,11 +1,24 @@
 #include "app/service_address.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
 
 constexpr int HASH_DIGITS = 12;
+
+// When the preferences in the directory were last saved; none if it holds none.
+QDateTime LastUse(const QDir& directory) {
+    QDateTime last;
+    for (const char* name : {"preferences.json", "preferences.kept.json"}) {
+        const QFileInfo file(directory.filePath(name));
+        if (file.exists() && !(last.isValid() && file.lastModified() <= last)) last = file.lastModified();
+    }
+    return last;
+}
 
 }  // namespace
 
@@ -20,4 +33,20 @@ QString ServiceBaseUrl(const QString& address) {
 QString ServiceDirectoryName(const QString& baseUrl) {
     const QByteArray hash = QCryptographicHash::hash(baseUrl.toUtf8(), QCryptographicHash::Sha256).toHex();
     return QUrl(baseUrl).host(QUrl::FullyEncoded).replace(':', '_') + '-' + hash.first(HASH_DIGITS);
+}
+
+QString ServiceDataDirectory(const QString& root, const QString& baseUrl) {
+    QUrl address(baseUrl);
+    QString chosen;
+    QDateTime chosenUse;
+    for (const char* scheme : {"http", "https"}) {
+        address.setScheme(scheme);
+        const QString directory = QDir(root).filePath(ServiceDirectoryName(address.toString(QUrl::FullyEncoded)));
+        const QDateTime use = LastUse(directory);
+        if (chosen.isEmpty() || (use.isValid() && !(chosenUse.isValid() && use <= chosenUse))) {
+            chosen = directory;
+            chosenUse = use;
+        }
+    }
+    return chosen;
 }

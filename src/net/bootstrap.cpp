@@ -43,6 +43,10 @@ void ReadAccount(Account& account, const Json& reply) {
 
 // The term that says what is wrong with a reply, or null if it can be read.
 const char* Trouble(const ApiReply& reply) {
+    if (reply.web.isUntrusted) {
+        LogError("Error fetching connection data: ", reply.web.error);
+        return "Messages/certificate_not_trusted";
+    }
     if (reply.web.isNetworkError) return "Messages/trouble_connecting";
     if (reply.web.isHttpError) return "Messages/trouble_accessing_data";
     // A refusal has none of the keys, and would be taken for an account without a name.

@@ -1,4 +1,5 @@
 #include <QRandomGenerator>
+#include <algorithm>
 
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
@@ -8,6 +9,12 @@
 namespace {
 
 constexpr int CLIENT_ID_LENGTH = 30;
+// The service gives 16 random bytes in lower-case hexadecimal.
+constexpr int ACCOUNT_ID_LENGTH = 32;
+
+bool IsMadeOf(const QString& id, int length, QStringView characters) {
+    return id.size() == length && std::ranges::all_of(id, [&](QChar c) { return characters.contains(c); });
+}
 
 QString NewClientID() {
     QString id;
@@ -28,9 +35,13 @@ QString ReadSecret(const char* key) {
 
 }  // namespace
 
+bool Network::IsClientID(const QString& id) { return IsMadeOf(id, CLIENT_ID_LENGTH, u"0123456789"); }
+
+bool Network::IsAccountID(const QString& id) { return IsMadeOf(id, ACCOUNT_ID_LENGTH, u"0123456789abcdef"); }
+
 QString Network::GetClientID() {
     if (const QString device = Device::UniqueIdentifier(); !device.isEmpty() && device != "n/a") return device;
-    if (Preferences::GetString(CLIENT_ID_KEY).size() != CLIENT_ID_LENGTH) Store(CLIENT_ID_KEY, NewClientID());
+    if (!IsClientID(Preferences::GetString(CLIENT_ID_KEY))) Store(CLIENT_ID_KEY, NewClientID());
     return ReadSecret(CLIENT_ID_KEY);
 }
 

@@ -1,10 +1,14 @@
 #include "net/image_cache.h"
 
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <QTransform>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "app/main.h"
@@ -59,7 +63,9 @@ TaskOf<QString> DownloadPicture(QString url, QString filePath) {
     if (!part.open()) co_return part.errorString();
     const WebResponse response = co_await Network::RequestFromWeb({.url = url, .sink = &part});
     if (response.Failed()) co_return response.error;
+    // On the disk before it takes the file's name, so that a power cut leaves no empty picture behind.
     if (!part.flush()) co_return part.errorString();
+    if (fsync(part.handle()) != 0) co_return QString::fromLocal8Bit(strerror(errno));
     if ((co_await ReadAndDecode(part.fileName())).value_or(QImage()).isNull()) co_return "Not a picture";
 
     std::error_code error;

@@ -36,6 +36,9 @@ public:
     // The preferences that name the device and its account to the service. Losing them loses the user.
     static constexpr const char* CLIENT_ID_KEY = "clientID";
     static constexpr const char* ACCOUNT_ID_KEY = "accountID";
+    // The forms in which the ids are made: the client id is drawn here, the account id issued by the service.
+    static bool IsClientID(const QString& id);
+    static bool IsAccountID(const QString& id);
     // Made on first use. Whoever knows it can act as this device's user.
     static QString GetClientID();
     static QString GetAccountID();

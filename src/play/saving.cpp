@@ -67,9 +67,17 @@ Task Main::SavePuzzleStateToServer(InstancePtr saved, QString state) {
                                  {.logPrefix = nullptr, .identifiers = ApiOptions::Identifiers::FirstUnlessEmpty});
         Log("SavePuzzleStateToServer() for instance ", saved->id, ": ", reply.web.body);
         if (reply.Succeeded()) break;
-        Log("save_state.php error. Error: ", reply.web.error, ", Output: ", reply.web.body);
-        if (!IsBusy(reply)) {
+        // Only a reply that is no answer of the service's counts as a lost link. A refusal leaves the player in the
+        // game, and the board is kept on the device.
+        if (reply.web.isNetworkError || !reply.web.body.contains("success")) {
+            Log("save_state.php error. Error: ", reply.web.error, ", Output: ", reply.web.body);
             DisconnectEventReceived();
+            co_return;
+        }
+        Log("save_state.php refused. Output: ", reply.web.body);
+        // Another refusal is sent again with the next save.
+        if (!IsBusy(reply)) {
+            if (puzzleInstance == saved) prevRemoteSaveNumMoves = -1;
             co_return;
         }
         Log("The service is busy, so the save is posted again in ", RETRY_DELAY, " s");

@@ -19,7 +19,13 @@ void SaveFile(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::create_directories(path.parent_path());
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QFile::WriteOnly) || file.write(bytes.data(), std::ssize(bytes)) < 0 || !file.commit()) {
-        throw std::runtime_error("cannot write " + path.string() + ": " + file.errorString().toStdString());
+        const std::string failure = "cannot write " + path.string() + ": " + file.errorString().toStdString();
+        // The file system's error for a full disk is the one that the file names a lack of resources.
+        std::error_code unknown;
+        const auto room = std::filesystem::space(path.parent_path(), unknown).available;
+        if (file.error() == QFileDevice::ResourceError || (!unknown && room < bytes.size()))
+            throw DiskFull(failure, path.parent_path());
+        throw std::runtime_error(failure);
     }
 }
 

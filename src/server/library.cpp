@@ -16,8 +16,8 @@ namespace server {
 namespace {
 
 constexpr int64_t MAX_IMPORTED_PIXELS = 64'000'000;
-// Each decoding holds a whole picture a few times over, up to a quarter of a GiB for the largest, so more of them at
-// once would cost memory that a small host lacks.
+// Each decoding holds a whole picture a few times over, up to 1 GiB for the largest (a PNG of 16 bits in four
+// channels), so more of them at once would cost memory that a small host lacks.
 constexpr unsigned IMPORT_THREADS = 3;
 // A batch waits in memory and is committed as one, so an interrupted first start leaves no half library.
 constexpr size_t BATCH_SIZE = 64;

@@ -5,6 +5,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "server/files.h"
 
@@ -25,6 +27,17 @@ constexpr uint8_t START_OF_IMAGE = 0xD8;
 constexpr uint8_t END_OF_IMAGE = 0xD9;
 constexpr uint8_t START_OF_SCAN = 0xDA;
 
+constexpr std::string_view PNG_SIGNATURE = "\x89PNG\r\n\x1A\n";
+// A chunk's length, its type, and after its data a checksum.
+constexpr size_t PNG_CHUNK_HEAD = 8;
+constexpr size_t PNG_CHUNK_CHECKSUM = 4;
+// Of the chunks that a decoder need not know, these change how the pixels look or are of a few bytes that writers
+// commonly add. Any other, above all text, which the decoder inflates and keeps whole (forty chunks of 8 MB from a
+// file of 300 KB), is left out before decoding.
+constexpr std::string_view PNG_CHUNKS_KEPT[] = {"tRNS", "gAMA", "cHRM", "sRGB", "iCCP", "sBIT", "pHYs"};
+// A colour profile is inflated too, but there is only ever one, and a real one is far smaller.
+constexpr size_t MAX_PNG_PROFILE_BYTES = 1 << 20;
+
 // Restarts, the start of the image and the temporary marker carry no length.
 bool StandsAlone(uint8_t code) { return code == 0x01 || (code >= 0xD0 && code <= START_OF_IMAGE); }
 
@@ -39,13 +52,41 @@ size_t NextMarker(std::string_view file, size_t at) {
     }
 }
 
+uint32_t BigEndian32(std::string_view bytes) {
+    uint32_t number = 0;
+    for (const char byte : bytes.substr(0, 4)) number = number << 8 | static_cast<uint8_t>(byte);
+    return number;
+}
+
+// The chunks that the decoder is given, or nothing for a file whose chunks do not fit it. A letter's case in the type
+// tells a critical chunk, which the picture needs, from an ancillary one.
+std::optional<std::vector<std::string_view>> ChunksToDecode(std::string_view file) {
+    std::vector<std::string_view> kept;
+    size_t at = PNG_SIGNATURE.size();
+    while (at + PNG_CHUNK_HEAD + PNG_CHUNK_CHECKSUM <= file.size()) {
+        const size_t length = BigEndian32(file.substr(at));
+        const std::string_view type = file.substr(at + 4, 4);
+        if (length > file.size() - at - PNG_CHUNK_HEAD - PNG_CHUNK_CHECKSUM) return std::nullopt;
+        const bool critical = (type[0] & 0x20) == 0;
+        if (type == "iCCP" && length > MAX_PNG_PROFILE_BYTES) return std::nullopt;
+        if (critical || std::ranges::find(PNG_CHUNKS_KEPT, type) != std::end(PNG_CHUNKS_KEPT)) {
+            kept.push_back(file.substr(at, PNG_CHUNK_HEAD + length + PNG_CHUNK_CHECKSUM));
+        }
+        at += PNG_CHUNK_HEAD + length + PNG_CHUNK_CHECKSUM;
+        if (type == "IEND") return kept;
+    }
+    return std::nullopt;
+}
+
 // The format is named so that outside input never reaches any other image plug-in.
 QImage Decode(std::string_view file, int64_t maxPixels) {
     if (CountJpegScans(file) > MAX_JPEG_SCANS) return {};
+    const std::optional<std::string> stripped = PngWithoutExtras(file);
+    if (stripped) file = *stripped;
     // Read in place: a copy would double what an upload holds.
     QBuffer buffer;
     buffer.setData(QByteArray::fromRawData(file.data(), static_cast<int>(file.size())));
-    QImageReader reader(&buffer, file.starts_with("\x89PNG") ? "png" : "jpeg");
+    QImageReader reader(&buffer, file.starts_with(PNG_SIGNATURE) ? "png" : "jpeg");
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
@@ -96,6 +137,20 @@ size_t CountJpegScans(std::string_view file) {
         at += std::max<size_t>(length, 2);
     }
     return scans;
+}
+
+std::optional<std::string> PngWithoutExtras(std::string_view file) {
+    if (!file.starts_with(PNG_SIGNATURE)) return std::nullopt;
+    const auto chunks = ChunksToDecode(file);
+    if (!chunks) return std::string();
+    size_t size = PNG_SIGNATURE.size();
+    for (const std::string_view chunk : *chunks) size += chunk.size();
+    // Most files hold nothing to leave out, and a copy would double what an upload holds.
+    if (size == file.size()) return std::nullopt;
+    std::string stripped(PNG_SIGNATURE);
+    stripped.reserve(size);
+    for (const std::string_view chunk : *chunks) stripped += chunk;
+    return stripped;
 }
 
 std::optional<Picture> PreparePicture(std::string_view file, int64_t maxPixels) {

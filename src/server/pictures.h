@@ -22,10 +22,15 @@ struct Picture {
 };
 
 // Gives nothing for what is no PNG or JPEG file, declares more than maxPixels, or has more scans than a camera writes.
+// Of a PNG file only the chunks that make its pixels are decoded.
 std::optional<Picture> PreparePicture(std::string_view file, int64_t maxPixels);
 
 // The scans that a decoder meets in a JPEG file before the end of its picture; 0 for what is no JPEG file.
 size_t CountJpegScans(std::string_view file);
+
+// A PNG file with only the chunks that make its pixels, or nothing when it holds no others or is no PNG file; empty
+// when its chunks are broken.
+std::optional<std::string> PngWithoutExtras(std::string_view file);
 
 void SavePuzzlePicture(const std::filesystem::path& dataDirectory, int puzzleID, const Picture& picture);
 void DeletePuzzlePicture(const std::filesystem::path& dataDirectory, int puzzleID);

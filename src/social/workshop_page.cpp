@@ -76,7 +76,7 @@ TaskOf<bool> WorkshopPage::ModifyWorkshop(QString command, int intVal, QString s
     const auto reply = co_await Api::Get(
         "modify_workshop",
         {{"workshop_id", workshop->id}, {"command", command}, {"int_val", intVal}, {"string_val", stringVal}});
-    co_return reply.SucceededOrExplain({}, Fallback::ErrorCode);
+    co_return reply.SucceededOrExplain({{"too_many_images", "Messages/too_many_lobby_images"}}, Fallback::ErrorCode);
 }
 
 void WorkshopPage::UpdateOpenCloseButton() {

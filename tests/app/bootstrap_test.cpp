@@ -1,5 +1,12 @@
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
 
+#include "app/harness/other_app.h"
+#include "app/harness/playing.h"
 #include "app/harness/scripted_app.h"
 #include "app/service_address.h"
 #include "engine/core/clock.h"
@@ -7,6 +14,7 @@
 #include "engine/core/preferences.h"
 #include "engine/platform/device.h"
 #include "support/damage.h"
+#include "support/server_process.h"
 
 using testing::ElementsAre;
 using testing::MatchesRegex;
@@ -174,4 +182,111 @@ TEST(ServiceAddress, HasOneFormAndOneDirectoryForEachService) {
     EXPECT_EQ(ServiceBaseUrl("https://host/club"), "https://host/club/");
     for (const char* address : {"host:8470", "file:///tmp/", "http://"}) EXPECT_EQ(ServiceBaseUrl(address), "");
     EXPECT_NE(ServiceDirectoryName("http://host:8470/"), ServiceDirectoryName("http://host:8480/"));
+}
+
+// A host that turns HTTPS on keeps its players, whichever of the two addresses they kept their data under.
+TEST(ServiceAddress, IsOneServiceUnderEitherScheme) {
+    const QTemporaryDir root;
+    const QString plain = root.filePath(ServiceDirectoryName("http://host:8470/club/"));
+    const QString secure = root.filePath(ServiceDirectoryName("https://host:8470/club/"));
+    const auto directories = [&] {
+        return QStringList{ServiceDataDirectory(root.path(), "http://host:8470/club/"),
+                           ServiceDataDirectory(root.path(), "https://host:8470/club/")};
+    };
+    const auto saveAt = [](const QString& directory, int secondsAgo) {
+        ASSERT_TRUE(QDir().mkpath(directory));
+        QFile file(directory + "/preferences.json");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("{}") == 2 && file.flush());
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime);
+    };
+
+    EXPECT_EQ(directories(), QStringList({plain, plain}));
+    EXPECT_NE(ServiceDataDirectory(root.path(), "https://host:8471/club/"), plain);
+    EXPECT_NE(ServiceDataDirectory(root.path(), "https://host:8470/"), plain);
+    // A directory with nothing kept in it counts for nothing.
+    ASSERT_TRUE(QDir().mkpath(secure));
+    EXPECT_EQ(directories(), QStringList({plain, plain}));
+    saveAt(secure, 100);
+    EXPECT_EQ(directories(), QStringList({secure, secure}));
+    saveAt(plain, 200);
+    EXPECT_EQ(directories(), QStringList({secure, secure}));
+    saveAt(plain, 10);
+    EXPECT_EQ(directories(), QStringList({plain, plain}));
+}
+
+namespace {
+
+// A host's own certificate for the loopback address, and its key.
+struct OwnCertificate {
+    OwnCertificate() {
+        QProcess openssl;
+        openssl.start("openssl",
+                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                       "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate});
+        made = openssl.waitForFinished() && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0;
+    }
+
+    QStringList ServerArguments() const { return {"--tls-cert", certificate, "--tls-key", key}; }
+
+    QTemporaryDir directory;
+    QString certificate = directory.filePath("certificate.pem"), key = directory.filePath("key.pem");
+    bool made = false;
+};
+
+// As a player's system does once they have trusted the host's certificate.
+class TrustedCertificate {
+public:
+    explicit TrustedCertificate(const QString& path) {
+        QSslConfiguration trusting = before;
+        trusting.addCaCertificates(path);
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    ~TrustedCertificate() { QSslConfiguration::setDefaultConfiguration(before); }
+
+private:
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+};
+
+}  // namespace
+
+// A host's own certificate, which this system does not trust, is named on the Loading page as the reason.
+TEST(SecureService, IsNotReachedThroughACertificateThatIsNotTrustedAndSaysSo) {
+    const OwnCertificate own;
+    if (!own.made) GTEST_SKIP() << "openssl makes no certificate here";
+    ServerProcess server({.arguments = own.ServerArguments()});
+    ASSERT_TRUE(server.Url().startsWith("https://")) << server.Url().toStdString();
+
+    AppHarness app({.serviceUrl = server.Url()});
+    app.WaitUntil([&] { return app.Text("loadingText") == Tr("Messages/certificate_not_trusted"); },
+                  "the certificate's trouble");
+    app.Screenshot("untrusted_certificate");
+    EXPECT_EQ(Main::instance->page, Main::Page::Loading);
+    EXPECT_TRUE(CustomLogHandler::logString.contains(
+        "Error fetching connection data: The certificate is not trusted: The certificate is self-signed"))
+        << CustomLogHandler::logString.right(1000).toStdString();
+}
+
+// A device that played before its host turned HTTPS on finds its user and their puzzles under the new address.
+TEST(SecureService, KeepsThePlayersOfAHostThatTurnsItOn) {
+    const OwnCertificate own;
+    if (!own.made) GTEST_SKIP() << "openssl makes no certificate here";
+    ServerProcess server;
+    const QTemporaryDir root;
+    const QString plainUrl = server.Url();
+    const QString before =
+        OtherApp({.serviceUrl = plainUrl, .dataDirectory = ServiceDataDirectory(root.path(), plainUrl)})
+            .Do([](AppHarness& app) {
+                StartFromLibrary(app);
+                LeavePuzzle(app);
+                return UserAndPuzzles(app);
+            });
+    ASSERT_FALSE(before.endsWith(": "));
+
+    server.Stop();
+    server.Start(own.ServerArguments());
+    const QString secureUrl = server.Url();
+    ASSERT_EQ(secureUrl, QString(plainUrl).replace("http://", "https://"));
+    const TrustedCertificate trusted(own.certificate);
+    AppHarness app({.serviceUrl = secureUrl, .dataDirectory = ServiceDataDirectory(root.path(), secureUrl)});
+    EXPECT_EQ(UserAndPuzzles(app), before);
 }

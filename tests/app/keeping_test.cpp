@@ -2,15 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "app/harness/other_app.h"
 #include "app/harness/playing.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/preferences.h"
 #include "net/handle_input_events.h"
+#include "net/network.h"
 #include "support/raw_player.h"
 #include "support/server_process.h"
+#include "support/small_disk.h"
 #include "wire/messages.h"
 
 namespace {
@@ -20,13 +25,7 @@ constexpr auto CONTINUE_AND_COUNT = [](AppHarness& app) {
     return Board().PiecesPlaced();
 };
 
-constexpr auto USER_AND_PUZZLES = [](AppHarness& app) {
-    app.WaitUntilOnline();
-    QStringList instances;
-    for (const InstancePtr& instance : Main::instance->puzzle_instance_list)
-        instances.append(QString::number(instance->id));
-    return QString("%1: %2").arg(Main::instance->userID).arg(instances.join(','));
-};
+constexpr auto USER_AND_PUZZLES = [](AppHarness& app) { return UserAndPuzzles(app); };
 
 // Where the loose pieces lie once the board has come to rest, by name; placed pieces are left out.
 QMap<QString, QPointF> LoosePieces(AppHarness& app) {
@@ -45,6 +44,17 @@ void ExpectSavedInFlight(AppHarness& app) {
     if (Main::instance->prevLocalSaveNumMoves < Board().puzzleMoves) throw std::runtime_error("No save came");
     if (std::ranges::none_of(Board().Pieces(), [](const Piece* piece) { return piece->flight.has_value(); }))
         throw std::runtime_error("Nothing was in the air at the save");
+}
+
+// Every file in the data directory but the log, by its path there.
+QMap<QString, QByteArray> DataFiles(const QString& directory) {
+    QMap<QString, QByteArray> files;
+    for (QDirIterator file(directory, QDir::Files, QDirIterator::Subdirectories); file.hasNext();) {
+        const QString path = file.next();
+        const QString name = QDir(directory).relativeFilePath(path);
+        if (name != "Player.log" && name != "filling") files[name] = ReadFile(path).bytes;
+    }
+    return files;
 }
 
 }  // namespace
@@ -109,6 +119,48 @@ TEST(KeepingTheBoard, ADamagedFileGivesWayToTheServicesBoardWhichOutlivesAKilled
     }
 }
 
+// Saves of the board and of the preferences that come while the disk is full leave the files as they were, and say so;
+// after a crash the board is as the last save before it left it, and the device is the same user.
+TEST(KeepingTheBoard, AFullDiskReplacesNoFile) {
+    const SmallDisk disk(64 << 10);
+    if (!disk.Problem().empty()) GTEST_SKIP() << disk.Problem();
+    ServerProcess server;
+    const AppHarness::Options options{.serviceUrl = server.Url(), .dataDirectory = disk.Path()};
+    OtherApp full(options);
+    const auto [user, placed] = full.Do([](AppHarness& app) {
+        StartFromLibrary(app);
+        PlacePieces(app, 2);
+        app.Advance(31);
+        app.WaitUntil([] { return Main::instance->prevLocalSaveNumMoves == Board().puzzleMoves; }, "the save");
+        return std::pair(USER_AND_PUZZLES(app), Board().PiecesPlaced());
+    });
+    const QMap<QString, QByteArray> before = DataFiles(disk.Path());
+    ASSERT_TRUE(before.contains("preferences.kept.json") && before.contains("preferences.json"));
+    ASSERT_EQ(before.keys().filter(QRegularExpression("^states/.+\\.json$")).size(), 1)
+        << before.keys().join(' ').toStdString();
+
+    disk.Fill();
+    const QString log = full.Do([](AppHarness& app) {
+        PlacePieces(app, 2);
+        app.Advance(31);
+        app.WaitUntil([] { return Main::instance->prevLocalSaveNumMoves == Board().puzzleMoves; }, "the save");
+        Preferences::SetInt("ShowTimer", 1);
+        Preferences::Save();
+        return CustomLogHandler::logString;
+    });
+    full.Kill();
+    EXPECT_TRUE(log.contains("File Write Error\nCould not write ")) << log.right(3000).toStdString();
+    EXPECT_TRUE(log.contains("Could not save the preferences: Could not write preferences.json: No space left"));
+    const QMap<QString, QByteArray> after = DataFiles(disk.Path());
+    EXPECT_EQ(after.keys(), before.keys());
+    for (const QString& name : before.keys()) EXPECT_TRUE(after.value(name) == before[name]) << name.toStdString();
+
+    disk.Empty();
+    OtherApp restarted(options);
+    EXPECT_EQ(restarted.Do(USER_AND_PUZZLES), user);
+    EXPECT_EQ(restarted.Do(CONTINUE_AND_COUNT), placed);
+}
+
 // The device's identity outlives any damage to its preferences, or a player without a password would lose every
 // puzzle. The other settings may go back to their defaults.
 TEST(KeepingTheUser, ADamagedPreferenceFileLeavesTheDeviceItsUserAndTheirPuzzles) {
@@ -121,6 +173,12 @@ TEST(KeepingTheUser, ADamagedPreferenceFileLeavesTheDeviceItsUserAndTheirPuzzles
         return std::pair(DataPath("preferences.json"), USER_AND_PUZZLES(app));
     });
     ASSERT_FALSE(before.endsWith(": "));
+    const auto damage = [&](const std::optional<QByteArray>& content) {
+        if (!content) return QFile::remove(file);
+        QFile damaged(file);
+        return damaged.open(QIODevice::WriteOnly | QIODevice::Truncate) && damaged.write(*content) == content->size();
+    };
+    const auto log = [&] { return QString::fromUtf8(ReadFile(QFileInfo(file).dir().filePath("Player.log")).bytes); };
 
     QByteArray noise(600, '\0');
     for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
@@ -135,17 +193,55 @@ TEST(KeepingTheUser, ADamagedPreferenceFileLeavesTheDeviceItsUserAndTheirPuzzles
         {"deleted", std::nullopt},
     };
     for (const auto& [what, content] : damages) {
-        if (content) {
-            QFile damaged(file);
-            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            damaged.write(*content);
-        } else {
-            ASSERT_TRUE(QFile::remove(file));
-        }
+        ASSERT_TRUE(damage(content));
         EXPECT_EQ(OtherApp(options).Do(USER_AND_PUZZLES), before) << what;
-        const QString log = ReadFile(QFileInfo(file).dir().filePath("Player.log")).bytes;
-        EXPECT_TRUE(log.contains("The preferences file preferences.json")) << what;
+        EXPECT_TRUE(log().contains("The preferences file preferences.json")) << what;
     }
+
+    // The file is read whole, but holds an id that is not the one the device was given.
+    const struct {
+        const char* what;
+        QByteArray (*damage)(QByteArray id);  // Gives the value's JSON.
+    } idDamages[] = {
+        {"a digit gone", [](QByteArray id) { return '"' + id.remove(4, 1) + '"'; }},
+        {"a digit added", [](QByteArray id) { return '"' + id.insert(4, '7') + '"'; }},
+        {"a digit changed", [](QByteArray id) { return '"' + id.replace(4, 1, id[4] == '0' ? "1" : "0") + '"'; }},
+        {"empty", [](QByteArray) { return QByteArray(R"("")"); }},
+        {"a letter first", [](QByteArray id) { return '"' + id.replace(0, 1, "x") + '"'; }},
+        {"a byte overwritten", [](QByteArray id) { return '"' + id.replace(9, 1, "\xff") + '"'; }},
+        {"a number", [](QByteArray) { return QByteArray("123456789"); }},
+    };
+    const auto expectIdDamagesKeep = [&](const char* key, const QString& user) {
+        const QByteArray intact = ReadFile(file).bytes;
+        const QRegularExpression value(QString(R"re("%1":"([^"]+)")re").arg(key));
+        // Latin-1 keeps the places of the bytes.
+        const QRegularExpressionMatch id = value.match(QString::fromLatin1(intact));
+        ASSERT_TRUE(id.hasMatch()) << key;
+        for (const auto& [what, damageOf] : idDamages) {
+            SCOPED_TRACE(std::string(key) + " with " + what);
+            QByteArray damaged = intact;
+            damaged.replace(id.capturedStart() + qsizetype(strlen(key)) + 3, id.capturedLength(1) + 2,
+                            damageOf(id.captured(1).toLatin1()));
+            ASSERT_TRUE(damage(damaged));
+            EXPECT_EQ(OtherApp(options).Do(USER_AND_PUZZLES), user);
+            const QRegularExpression said(QString("The preferences file preferences.json holds (an unsound|another) ") +
+                                          key + "( than its copy)?; the copy's is taken");
+            EXPECT_TRUE(log().contains(said)) << log().right(2000).toStdString();
+            EXPECT_FALSE(log().contains(id.captured(1).mid(10, 12))) << "the log shows the id";
+        }
+    };
+    expectIdDamagesKeep("clientID", before);
+
+    // A device that was logged in to a user of another one stays with that user.
+    RawPlayer ada(server, "Ada");
+    const std::string adasAccount =
+        ada.Get("create_password", {{"password", "first secret"}, {"email", "ada@example.org"}})["account_id"].Utf8();
+    ada.StartPuzzle();
+    OtherApp(options).Do([](AppHarness&, QString account) { Network::SetAccountID(account); },
+                         QString::fromStdString(adasAccount));
+    const QString adasPuzzles = OtherApp(options).Do(USER_AND_PUZZLES);
+    ASSERT_EQ(adasPuzzles.section(':', 0, 0).toInt(), ada.id);
+    expectIdDamagesKeep("accountID", adasPuzzles);
 }
 
 // The periodic save comes while pieces are still in the air, and the app is killed after it with no save to follow:

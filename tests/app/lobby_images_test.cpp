@@ -55,6 +55,22 @@ QStringList StoredImageUrls(AppHarness& app) {
     return *urls;
 }
 
+// As a host who added that many addresses before.
+void StoreImageUrls(AppHarness& app, int count) {
+    bool stored = false;
+    const auto add = [](bool* stored, int workshopID, int count) -> Task {
+        for (int n = 0; n < count; ++n) {
+            co_await Api::Get("modify_workshop", {{"workshop_id", workshopID},
+                                                  {"command", "add_image_url"},
+                                                  {"int_val", -1},
+                                                  {"string_val", QString("https://example.org/%1.png").arg(n)}});
+        }
+        *stored = true;
+    };
+    Main::instance->StartTask(add(&stored, Main::instance->workshop->id, count));
+    app.WaitUntil([&] { return stored; }, "the addresses");
+}
+
 QStringList RowAddresses() {
     QStringList addresses;
     for (const ImageEntry* row : LobbyImages::instance->imagesContent.Rows<ImageEntry>()) addresses.append(row->Url());
@@ -319,4 +335,16 @@ TEST(LobbyImages, AnAddressWhosePictureDoesNotComeIsDroppedAndNeverStored) {
     app.Click("=Open");
     EXPECT_EQ(app.AnswerDialog(), Tr("Messages/custom_puzzle_image_error"));
     EXPECT_THAT(RowAddresses(), IsEmpty());
+}
+
+TEST(LobbyImages, AFullLobbyIsExplained) {
+    ServerProcess server;
+    AppHarness app({.serviceUrl = server.Url()});
+    HostWorkshop(app);
+    constexpr int MOST = 500;
+    StoreImageUrls(app, MOST);
+    app.Type("imageAddress", server.Url() + "images/1.jpg");
+    app.Click("imageAddressButton");
+    EXPECT_EQ(app.AnswerDialog(), Tr("Messages/too_many_lobby_images"));
+    EXPECT_EQ(StoredImageUrls(app).size(), MOST);
 }

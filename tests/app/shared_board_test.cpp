@@ -1,6 +1,7 @@
 // One board with two scripted members, 20 and 30: what goes out over the link, and what comes in while joining.
 #include "app/harness/scripted_app.h"
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "net/network.h"
 #include "net/relay.h"
 #include "play/vdk_jigsaw.h"
@@ -257,6 +258,29 @@ TEST_F(SharedBoard, HearsEachEventOnlyFromThoseWhoMaySendIt) {
     app.WaitUntil([&] { return main.IsFriend(30); }, "the friend who names itself");
 }
 
+// A busy service refuses a save for a while, and the player plays on; a reply that is no answer of the service's is
+// taken for a lost link.
+TEST_F(SharedBoard, ASaveRefusedByABusyServiceKeepsThePlayerInTheGame) {
+    BeginJoin();
+    FinishJoin();
+    const std::pair<ScriptedService::Reply, bool> replies[] = {
+        {{R"({"success":"false","message":"service_busy"})", 503}, false},
+        {{"Bad gateway", 502}, true},
+    };
+    for (const auto& [reply, lost] : replies) {
+        service.Answer("script/save_state.php", reply);
+        const auto answered = [] {
+            return CustomLogHandler::logString.count("SavePuzzleStateToServer() for instance");
+        };
+        const qsizetype before = answered();
+        const qsizetype disconnections = CustomLogHandler::logString.count("DisconnectEventReceived()");
+        SendEvent(20, "request_save_state", {});
+        app.WaitUntil([&] { return answered() > before; }, "the reply to the save");
+        EXPECT_EQ(CustomLogHandler::logString.count("DisconnectEventReceived()") > disconnections, lost)
+            << reply.body.toStdString();
+    }
+}
+
 namespace {
 
 // The host alone, in a puzzle that lists nobody else.
@@ -322,7 +346,7 @@ TEST_F(SharedBoard, ARecordWithoutABoardLeavesTheDevicesOwn) {
     EXPECT_EQ(Main::instance->puzzleInstance->num_moves_made, 4);
 }
 
-// A service that is too busy for a while is still there: only a save that it cannot take at all ends the game.
+// A service that is too busy for a while is still there, and soon takes the save.
 TEST_F(SharedBoard, ASaveThatTheServiceIsTooBusyToTakeIsPostedAgainWhileThePlayerStays) {
     BeginJoin();
     FinishJoin();
@@ -345,11 +369,4 @@ TEST_F(SharedBoard, ASaveThatTheServiceIsTooBusyToTakeIsPostedAgainWhileThePlaye
     app.WaitUntil([&] { return service.linkBytes.contains(completed); }, "the save posted again");
     EXPECT_EQ(saves(), 2);
     EXPECT_EQ(main.page, Main::Page::Puzzle);
-
-    // A failure of another kind is still taken for a lost service.
-    service.Answer("script/save_state.php",
-                   {R"({"success":"false","message":"attempt to write a readonly database"})", 500});
-    SendEvent(20, "request_save_state", {});
-    EXPECT_EQ(app.AnswerDialog(), Tr("Messages/connection_lost"));
-    EXPECT_NE(main.page, Main::Page::Puzzle);
 }

@@ -17,7 +17,18 @@
 #include "engine/core/preferences.h"
 #include "support/captured_log.h"
 #include "support/printers.h"
+#include "support/small_disk.h"
 #include "wire/json.h"
+
+namespace {
+
+// Ids of digits, and two accounts.
+const std::vector<Preferences::KeptKey> KEPT = {
+    {"clientID", [](const QString& id) { return !id.isEmpty() && !id.contains(QRegularExpression("[^0-9]")); }},
+    {"accountID", [](const QString& id) { return id == "abc" || id == "abd"; }},
+};
+
+}  // namespace
 
 TEST(Preferences, SurviveARestartAndADamagedFileGivesDefaults) {
     const QTemporaryDir directory;
@@ -41,7 +52,7 @@ TEST(Preferences, KeepTheKeptKeysThroughAnyDamageToTheFileAndSayWhatWasDamaged) 
     const QTemporaryDir directory;
     const QString path = directory.filePath("preferences.json");
     const QString copy = Preferences::KeptPath(path);
-    const QStringList kept = {"clientID", "accountID"};
+    const auto& kept = KEPT;
     QByteArray noise(600, '\0');
     for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
 
@@ -55,7 +66,13 @@ TEST(Preferences, KeepTheKeptKeysThroughAnyDamageToTheFileAndSayWhatWasDamaged) 
         {"random bytes", noise, "does not hold preferences", -1},
         {"empty", "", "is empty", -1},
         {"another type", R"(["abc", "123"])", "does not hold preferences", -1},
-        {"a kept value that is not text", R"({"clientID": 12, "language": "3"})", "had lost clientID, accountID", 3},
+        {"a kept value that is not text", R"({"clientID": 123, "language": "3"})",
+         "holds an unsound clientID; the copy's is taken", 3},
+        {"a kept value that is not sound", R"({"accountID": "", "clientID": "1a3", "language": "3"})",
+         "holds an unsound clientID; the copy's is taken", 3},
+        {"a kept value that differs", R"({"accountID": "abd", "clientID": "123", "language": "3"})",
+         "holds another accountID than its copy; the copy's is taken", 3},
+        {"a lost kept value", R"({"clientID": "123", "language": "3"})", "had lost accountID", 3},
         {"deleted", std::nullopt, "is missing", -1},
     };
     for (const auto& [what, content, logged, language] : damages) {
@@ -76,6 +93,7 @@ TEST(Preferences, KeepTheKeptKeysThroughAnyDamageToTheFileAndSayWhatWasDamaged) 
         const CapturedLog log;
         Preferences::Load(path, kept);
         EXPECT_TRUE(log.Contains(QString("The preferences file preferences.json ") + logged)) << log.lines.join('\n');
+        EXPECT_FALSE(log.Contains("123") || log.Contains("abc")) << log.lines.join('\n');
         EXPECT_EQ(Preferences::GetString("clientID"), "123");
         EXPECT_EQ(Preferences::GetString("accountID"), "abc");
         EXPECT_EQ(Preferences::GetInt("language", -1), language);
@@ -97,6 +115,61 @@ TEST(Preferences, KeepTheKeptKeysThroughAnyDamageToTheFileAndSayWhatWasDamaged) 
     Preferences::Load(path, kept);
     EXPECT_EQ(Preferences::GetString("accountID"), "abc");
     EXPECT_FALSE(QFile::permissions(copy) & (QFile::ReadGroup | QFile::ReadOther));
+
+    // An unsound value that no copy mends is dropped, and an unsound copy gives way to a sound file.
+    ASSERT_TRUE(WriteFile(path, R"({"accountID": "abc", "clientID": "x"})"));
+    ASSERT_TRUE(WriteFile(copy, R"({"accountID": "abx"})"));
+    const CapturedLog unsound;
+    Preferences::Load(path, kept);
+    EXPECT_TRUE(unsound.Contains("holds an unsound clientID, and its copy none, so it is dropped"));
+    EXPECT_TRUE(unsound.Contains("The copy preferences.kept.json holds an unsound accountID, which is written again"));
+    EXPECT_FALSE(Preferences::HasKey("clientID"));
+    EXPECT_EQ(ReadFile(copy).bytes, R"({"accountID":"abc"})");
+    Preferences::SetString("accountID", "abx");
+    Preferences::SetString("clientID", "7");
+    Preferences::Save();
+    EXPECT_EQ(ReadFile(copy).bytes, R"({"accountID":"abc","clientID":"7"})");
+}
+
+// Each file that is to be replaced while the disk is full stays as it was, and the failure is logged. Once there is
+// room again, the next save writes what was changed meanwhile.
+TEST(Files, AFullDiskReplacesNoFile) {
+    const SmallDisk disk(256);
+    if (!disk.Problem().empty()) GTEST_SKIP() << disk.Problem();
+    const QDir directory(disk.Path());
+    const QString path = directory.filePath("preferences.json");
+    const QString state = directory.filePath("state.json");
+    const auto& kept = KEPT;
+    Preferences::Load(path, kept);
+    Preferences::SetString("clientID", "123");
+    Preferences::SetInt("language", 3);
+    Preferences::Save();
+    ASSERT_TRUE(WriteFile(state, QByteArray(5000, 's')));
+    QMap<QString, QByteArray> before;
+    for (const QString& name : directory.entryList(QDir::Files))
+        before[name] = ReadFile(directory.filePath(name)).bytes;
+    ASSERT_EQ(before.size(), 3);
+
+    disk.Fill();
+    const CapturedLog log;
+    Preferences::SetInt("language", 4);
+    Preferences::Save();
+    EXPECT_TRUE(log.Contains("Could not save the preferences: Could not write preferences.json: No space left"));
+    Preferences::SetString("accountID", "abc");
+    Preferences::Save();
+    EXPECT_TRUE(log.Contains("Could not save the copy of the preferences that matter most")) << log.lines.join('\n');
+    const FileResult written = WriteFile(state, QByteArray(9000, 't'));
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(written.error.contains("No space left on device")) << written.error;
+    disk.Empty();
+    QMap<QString, QByteArray> after;
+    for (const QString& name : directory.entryList(QDir::Files)) after[name] = ReadFile(directory.filePath(name)).bytes;
+    EXPECT_EQ(after, before);
+
+    Preferences::Save();
+    Preferences::Load(path, kept);
+    EXPECT_EQ(Preferences::GetString("accountID"), "abc");
+    EXPECT_EQ(Preferences::GetInt("language"), 4);
 }
 
 TEST(Log, MasksCredentials) {

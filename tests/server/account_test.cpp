@@ -113,6 +113,7 @@ TEST_F(Accounts, TenWrongGuessesOfAnyKindLockTheAddressOut) {
     }
     EXPECT_EQ(LogIn(tablet, PASSWORD), "too_many_attempts");
     EXPECT_EQ(Verdict(tablet.Get("join_by_code", {{"join_code", code}})), "too_many_attempts");
+    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (too many: guess) 127.0.0.1"));
 }
 
 TEST_F(Accounts, PasswordHashesAreRationedForEachAddressAndAResetForNobodyCostsNone) {
@@ -130,6 +131,7 @@ TEST_F(Accounts, PasswordHashesAreRationedForEachAddressAndAResetForNobodyCostsN
     EXPECT_EQ(Verdict(RawPlayer(server).Get("create_password", {{"password", "12345678"}, {"email", "b@example.org"}})),
               "too_many_attempts");
     EXPECT_THAT(server.Mails(), IsEmpty());
+    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (too many: hash) 127.0.0.1"));
 }
 
 TEST_F(Accounts, MailsAreRationedForEachAccountRecipientAndAddress) {
@@ -158,6 +160,10 @@ TEST_F(Accounts, MailsAreRationedForEachAccountRecipientAndAddress) {
     }
     EXPECT_EQ(invite(cal, calsGame, "one.more@example.org"), "too_many_attempts");
     EXPECT_EQ(server.Mails().size(), MAILS_FROM_ADDRESS.events);
+    for (const char* limit : {"mail to", "mail account", "mail from"}) {
+        EXPECT_THAT(server.Output().toStdString(),
+                    HasSubstr("Refused (too many: " + std::string(limit) + ") 127.0.0.1"));
+    }
 }
 
 TEST(Throttle, ForgetsOldGuessesAndLiftsALockoutAfterFiveMinutes) {
@@ -186,6 +192,18 @@ TEST(Throttle, AdmitsAnEventForAllItsKeysOrForNone) {
     // The same key under another limit is another key.
     EXPECT_TRUE(throttle.Admit({{rarely, "a"}}, 4));
     EXPECT_TRUE(throttle.Admit({{often, "a"}, {rarely, "x"}}, 13));
+}
+
+TEST(Throttle, WeighsEachEventAndRefusesOneThatWouldPassTheLimit) {
+    constexpr server::Limit bytes{.name = "bytes", .events = 100, .window = 10, .lockout = 10};
+    server::Throttle throttle;
+    EXPECT_TRUE(throttle.Admit({{bytes, "a", 60}}, 0));
+    EXPECT_FALSE(throttle.Admit({{bytes, "a", 60}}, 1));
+    // Reaching the limit locks the key out.
+    EXPECT_TRUE(throttle.Admit({{bytes, "a", 40}}, 2));
+    EXPECT_FALSE(throttle.Admit({{bytes, "a", 1}}, 11));
+    EXPECT_TRUE(throttle.Admit({{bytes, "a", 100}}, 12));
+    EXPECT_FALSE(throttle.Admit({{bytes, "b", 101}}, 12));
 }
 
 TEST(RefusalLog, TellsOfEachAddressAndKindOnceAMinuteWithHowManySince) {

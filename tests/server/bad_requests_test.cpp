@@ -1,9 +1,13 @@
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <chrono>
 #include <list>
+#include <map>
+#include <regex>
 
 #include "party.h"
+#include "server/api/throttle.h"
 
 namespace {
 
@@ -35,6 +39,15 @@ std::string UploadBegun(const std::string& clientID = {}) {
     return head + "--cut\r\nContent-Disposition: form-data; name=\"unique_id\"\r\n\r\n" + clientID +
            "\r\n--cut\r\nContent-Disposition: form-data; name=\"imageUpload\"; filename=\"image.png\"\r\n"
            "Content-Type: image/png\r\n\r\n\x89PNG";
+}
+
+// The same, whole: the body ends there, and the head says so.
+std::string UploadOf(const std::string& clientID) {
+    const std::string begun = UploadBegun(clientID) + "\r\n--cut--\r\n";
+    const size_t body = begun.find("\r\n\r\n") + 4;
+    return std::regex_replace(begun.substr(0, body), std::regex(std::to_string(LARGEST_BODY)),
+                              std::to_string(begun.size() - body)) +
+           begun.substr(body);
 }
 
 TEST_F(BadRequests, MissingAndAbsurdFieldsAreRefused) {
@@ -127,6 +140,36 @@ TEST_F(BadRequests, NoPathLeadsBeyondThePictures) {
     }
 }
 
+// The status of a request sent on a connection of its own.
+int StatusOf(const ServerProcess& server, const std::string& path, const char* from = nullptr) {
+    RawSocket socket(server.HttpPort(), from);
+    socket.Write("GET " + path + " HTTP/1.1\r\nConnection: close\r\n\r\n");
+    const std::string line = socket.ReadUntil("\r\n").value_or("");
+    return line.size() >= 12 ? std::stoi(line.substr(9, 3)) : 0;
+}
+
+TEST_F(BadRequests, AnAddressThatAsksForMissingPicturesGetsNoneForAWhile) {
+    std::map<int, int> answered;
+    for (int id = 0; id < 1000; ++id)
+        ++answered[StatusOf(server, "/thumbnails/" + std::to_string(id + 5000) + ".jpg", OTHER_ADDRESS)];
+    EXPECT_THAT(answered, ElementsAre(std::pair(404, server::MISSING_PICTURES.events),
+                                      std::pair(429, 1000 - server::MISSING_PICTURES.events)));
+    // Else the refusal would tell which exist.
+    EXPECT_EQ(StatusOf(server, "/images/1.jpg", OTHER_ADDRESS), 429);
+    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (too many: missing picture) 127.0.0.2"));
+    EXPECT_EQ(StatusOf(server, "/images/1.jpg"), 200);
+    EXPECT_EQ(StatusOf(server, "/images/2000.jpg"), 404);
+}
+
+TEST_F(BadRequests, APictureThatCannotBeReadIsBusyNotMissing) {
+    // A directory exists and cannot be read as a file, as a file cannot without a descriptor to spare.
+    QDir(server.DataDirectory()).mkpath("images/abc.jpg");
+    RawSocket socket(server.HttpPort());
+    socket.Write("GET /images/abc.jpg HTTP/1.1\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(socket.ReadUntil("\r\n"), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_THAT(socket.ReadUntil("\r\n\r\n"), Optional(HasSubstr("Retry-After: 5")));
+}
+
 TEST_F(BadRequests, BodiesWithoutABoundAreRefusedUnread) {
     const std::string save = "POST /script/save_state.php HTTP/1.1\r\n";
     const std::pair<std::string, const char*> requests[] = {
@@ -150,6 +193,57 @@ TEST_F(BadRequests, BodiesWithoutABoundAreRefusedUnread) {
     EXPECT_EQ(Verdict(host.Save(game)), "ok");
 }
 
+TEST_F(BadRequests, AHeadBeyondItsBoundsIsAnsweredAndClosed) {
+    const std::string get = "GET /ranks.json HTTP/1.1\r\n";
+    const auto fields = [](int count, size_t length) {
+        std::string head;
+        for (int field = 0; field < count; ++field) {
+            head += "X-" + std::to_string(field) + ": " + std::string(length, 'v') + "\r\n";
+        }
+        return head;
+    };
+    constexpr const char* TOO_LARGE = "HTTP/1.1 431 Request Header Fields Too Large";
+    const std::pair<std::string, const char*> heads[] = {
+        {get + fields(100, 10), "HTTP/1.1 200 OK"},
+        {get + fields(101, 10), TOO_LARGE},
+        {get + fields(1, 8 << 10), TOO_LARGE},
+        {get + fields(20, 2000), TOO_LARGE},
+        {"GET /" + std::string(8 << 10, 'a') + " HTTP/1.1\r\n", "HTTP/1.1 414 URI Too Long"},
+    };
+    for (const auto& [head, status] : heads) {
+        RawSocket socket(server.HttpPort());
+        socket.Write(head + "\r\n");
+        EXPECT_EQ(socket.ReadUntil("\r\n"), status) << head.size();
+        if (status != std::string("HTTP/1.1 200 OK")) EXPECT_EQ(socket.ReadUntil("never"), std::nullopt);
+    }
+
+    // A flood of tiny lines is cut at the bound, long before it could cost the server much.
+    RawSocket flood(server.HttpPort(), OTHER_ADDRESS);
+    std::string lines;
+    while (lines.size() < 1 << 20) lines += ":b\r\n";
+    size_t sent = 0;
+    for (bool open = flood.Write(get); open && sent < 64 << 20; sent += lines.size()) open = flood.Write(lines);
+    EXPECT_LT(sent, 16 << 20);
+    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (head too large) 127.0.0.2"));
+    EXPECT_EQ(Verdict(host.Save(game)), "ok");
+}
+
+TEST_F(BadRequests, BodiesThatNeverComeHoldNoRoom) {
+    // As many as would take all the room for forms, were it charged by what they announce.
+    std::list<RawSocket> stalled;
+    for (int connection = 0; connection < 32; ++connection) {
+        const std::string from = "127.0.0." + std::to_string(2 + connection % 8);
+        stalled.emplace_back(server.HttpPort(), from.c_str())
+            .Write(
+                "POST /script/save_state.php HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=cut\r\n"
+                "Content-Length: " +
+                std::to_string(2 << 20) + "\r\n\r\n");
+    }
+    guest.Bootstrap();
+    EXPECT_EQ(Verdict(host.Save(game)), "ok");
+    EXPECT_EQ(Verdict(guest.Save(game)), "ok");
+}
+
 TEST_F(BadRequests, IdleConnectionsDoNotKeepOthersWaiting) {
     std::list<RawSocket> idle;
     while (idle.size() < 50) idle.emplace_back(server.HttpPort()).Write("GET /ranks.json HTTP/1.1\r\n");
@@ -167,6 +261,8 @@ TEST_F(BadRequests, SlowClientsOfOneAddressLeaveRoomForOthers) {
     // Those beyond the address's share are closed at once, unread.
     EXPECT_EQ(slow.back().ReadUntil("\r\n"), std::nullopt);
 
+    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (full share of connections) 127.0.0.2"));
+
     const auto begun = std::chrono::steady_clock::now();
     const RawPlayer newcomer(server);
     EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(1));
@@ -174,9 +270,31 @@ TEST_F(BadRequests, SlowClientsOfOneAddressLeaveRoomForOthers) {
     EXPECT_EQ(slow.front().ReadUntil("\r\n"), "HTTP/1.1 200 OK");
 }
 
+TEST_F(BadRequests, SlowClientsOfManyAddressesLeaveRoomForOthers) {
+    // More than there are threads to answer requests, each within its address's share.
+    constexpr int ADDRESSES = 20;
+    constexpr int EACH = 10;
+    std::list<RawSocket> slow;
+    for (int address = 0; address < ADDRESSES; ++address) {
+        const std::string from = "127.0.0." + std::to_string(10 + address);
+        for (int connection = 0; connection < EACH; ++connection) {
+            slow.emplace_back(server.HttpPort(), from.c_str()).Write("GET /ranks.json HTTP/1.1\r\nX-Slow: 1\r\n");
+        }
+    }
+    const auto begun = std::chrono::steady_clock::now();
+    const RawPlayer newcomer(server);
+    EXPECT_EQ(Verdict(host.Save(game)), "ok");
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(2));
+    for (RawSocket* finished : {&slow.front(), &slow.back()}) {
+        finished->Write("\r\n");
+        EXPECT_EQ(finished->ReadUntil("\r\n"), "HTTP/1.1 200 OK");
+    }
+}
+
 TEST_F(BadRequests, BodiesAreReadOnlyWithinABudgetAndForAKnownDevice) {
-    // Each write returns once the server has taken most of it, so by then these two are being read.
-    const std::string mostOfAPicture(LARGEST_BODY * 2 / 3, 'p');
+    // Bodies are charged as they arrive. Each write returns once the server has taken all but what the system
+    // buffers hold, a few megabytes, so by then these two hold most of the address's room.
+    const std::string mostOfAPicture(LARGEST_BODY - (4 << 10), 'p');
     std::list<RawSocket> uploads;
     for (int upload = 0; upload < 2; ++upload) {
         uploads.emplace_back(server.HttpPort(), OTHER_ADDRESS).Write(UploadBegun(host.clientID) + mostOfAPicture);
@@ -185,6 +303,8 @@ TEST_F(BadRequests, BodiesAreReadOnlyWithinABudgetAndForAKnownDevice) {
     third.Write(UploadBegun());
     EXPECT_EQ(third.ReadUntil("\r\n"), "HTTP/1.1 503 Service Unavailable");
     EXPECT_THAT(third.ReadUntil("\r\n\r\n"), Optional(HasSubstr("Retry-After: 5")));
+    EXPECT_EQ(third.ReadUntil("}"), R"({"success":"false","message":"service_busy")");
+    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (full body budget) 127.0.0.2"));
     // A form has room of its own, so pictures held up slowly keep nobody from saving or logging in.
     const std::string form = "unique_id=" + host.clientID;
     RawSocket save(server.HttpPort(), OTHER_ADDRESS);
@@ -197,7 +317,7 @@ TEST_F(BadRequests, BodiesAreReadOnlyWithinABudgetAndForAKnownDevice) {
     EXPECT_EQ(Verdict(host.Save(game)), "ok");
 
     RawSocket stranger(server.HttpPort());
-    stranger.Write(UploadBegun("a device never seen"));
+    stranger.Write(UploadOf("a device never seen"));
     EXPECT_EQ(stranger.ReadUntil("\r\n"), "HTTP/1.1 200 OK");
     stranger.ReadUntil("\r\n\r\n");
     EXPECT_EQ(stranger.ReadUntil("}"), R"({"success":"false","message":"user_not_found")");

@@ -66,6 +66,49 @@ TEST(JpegScans, AreCountedAsTheDecoderMeetsThem) {
     }
 }
 
+// A small PNG file with text of that many characters under each key, which the writer compresses.
+std::string WithText(const QString& character, int keys, int length) {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(QColor(200, 40, 40, 0));
+    for (int key = 0; key < keys; ++key) image.setText(QString("note %1").arg(key), character.repeated(length));
+    QBuffer file;
+    image.save(&file, "png");
+    return file.data().toStdString();
+}
+
+TEST(PngChunks, OnlyThoseThatMakeThePixelsAreDecoded) {
+    // Latin text is written as zTXt, any other as iTXt. Each inflates to megabytes that the decoder would keep.
+    for (const QString character : {"a", "\u0436"}) {
+        const std::string file = WithText(character, 8, 2'000'000);
+        const auto stripped = server::PngWithoutExtras(file);
+        ASSERT_TRUE(stripped) << character.toStdString();
+        EXPECT_LT(stripped->size(), 1000U);
+        const QImage decoded = QImage::fromData(QByteArray::fromStdString(*stripped));
+        EXPECT_TRUE(decoded.textKeys().isEmpty());
+        // The transparency survives, so the stored picture is white there.
+        EXPECT_EQ(decoded.pixelColor(3, 3).alpha(), 0);
+        const auto picture = server::PreparePicture(file, 25'000'000);
+        ASSERT_TRUE(picture);
+        EXPECT_GT(QImage::fromData(QByteArray::fromStdString(picture->image)).pixelColor(3, 3).lightness(), 240);
+    }
+    const std::string plain = WithText("a", 0, 0);
+    const size_t end = plain.size() - 12;  // the last chunk, which ends the picture
+    const std::pair<std::string, std::optional<std::string>> files[] = {
+        {plain, std::nullopt},
+        {TestPicture({64, 48}).toStdString(), std::nullopt},
+        {"", std::nullopt},
+        // Without its end, or with a chunk longer than the file, it is broken.
+        {plain.substr(0, end), ""},
+        {plain.substr(0, end) + std::string("\x7F\0\0\0tEXt", 8), ""},
+        // What follows the end is not decoded.
+        {plain + std::string(5000, 'x'), plain},
+    };
+    for (int row = 1; const auto& [file, stripped] : files) {
+        EXPECT_EQ(server::PngWithoutExtras(file), stripped) << "row " << row;
+        ++row;
+    }
+}
+
 // A drawing of one bit or a palette, larger than what is stored, keeps its colours however it is shrunk.
 TEST(Pictures, OfFewColoursAreShrunkInColour) {
     for (const QImage::Format format : {QImage::Format_Mono, QImage::Format_Indexed8}) {
@@ -139,6 +182,23 @@ TEST(Uploads, SlowPicturesHoldUpOnlyTheirSendersAndTooManyScansAreRefused) {
 
     const Fields tooMany{{"title", "Slower"}, {"imageUpload", WithScans(Progressive({64, 48}), 101)}};
     EXPECT_EQ(Verdict(sender.PostMultipart("upload_custom_puzzle", tooMany)), "invalid_image");
+}
+
+TEST(Uploads, OneUserPutsAHundredPicturesADayOnTheDisk) {
+    const ServerProcess server({.pictures = 1});
+    const RawPlayer maker(server);
+    const RawPlayer other(server);
+    const Fields small{{"title", "Small"}, {"imageUpload", TestPicture({64, 48}).toStdString()}};
+    const Json workshop = maker.Post("start_workshop")["workshop"];
+    const Fields lobby{{"workshop_id", workshop["id"].Int()}, {"imageUpload", TestPicture({64, 48}).toStdString()}};
+    // Puzzles and lobbies count together.
+    for (int upload = 0; upload < 99; ++upload)
+        ASSERT_EQ(Verdict(maker.PostMultipart("upload_custom_puzzle", small)), "ok");
+    EXPECT_EQ(Verdict(maker.PostMultipart("upload_workshop_image", lobby)), "ok");
+    EXPECT_EQ(Verdict(maker.PostMultipart("upload_custom_puzzle", small)), "too_many_attempts");
+    EXPECT_EQ(Verdict(maker.PostMultipart("upload_workshop_image", lobby)), "too_many_attempts");
+    EXPECT_EQ(Verdict(other.PostMultipart("upload_custom_puzzle", small)), "ok");
+    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (too many: pictures of) 127.0.0.1"));
 }
 
 }  // namespace

@@ -32,6 +32,24 @@ protected:
     const int workshop = created["id"].Int();
 };
 
+TEST_F(Workshops, ALobbyHoldsFiveHundredPictureAddresses) {
+    const auto add = [&](const std::string& url) {
+        const Fields fields{
+            {"workshop_id", workshop}, {"command", "add_image_url"}, {"int_val", -1}, {"string_val", url}};
+        return Verdict(host.Get("modify_workshop", fields));
+    };
+    const std::string longest = "https://example.org/" + std::string(1980, 'x');
+    for (int n = 0; n < 499; ++n) ASSERT_EQ(add("https://example.org/" + std::to_string(n) + ".png"), "ok");
+    EXPECT_EQ(add(longest), "ok");
+    EXPECT_EQ(add(longest + 'x'), "bad_request");
+    EXPECT_EQ(add("https://example.org/more.png"), "too_many_images");
+    // Adding one that is there changes nothing, and taking one away makes room.
+    EXPECT_EQ(add(longest), "ok");
+    Modify("remove_image_url", -1, "https://example.org/0.png");
+    EXPECT_EQ(add("https://example.org/more.png"), "ok");
+    EXPECT_EQ(SeenBy(member)["image_urls"].Elements().size(), 500U);
+}
+
 TEST_F(Workshops, TheLobbyIsKeptAndItsEventsReachEveryMember) {
     const Json upload = host.PostMultipart(
         "upload_workshop_image", {{"workshop_id", workshop}, {"imageUpload", TestPicture({300, 200}).toStdString()}});

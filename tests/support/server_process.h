@@ -48,6 +48,11 @@ public:
     int Stop();
     // After Kill or Stop: the same ports and the same data.
     void Start();
+    // The same, with these arguments in place of the setup's.
+    void Start(const QStringList& arguments) {
+        extraArguments = arguments;
+        Start();
+    }
 
     struct Outcome {
         int exitCode;

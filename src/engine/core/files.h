@@ -11,7 +11,7 @@ struct FileResult {
 };
 
 FileResult ReadFile(const QString& path);
-// Replaces the file as a whole or not at all. Only the user may read it.
+// Replaces the file as a whole or not at all, and only once the new one is on the disk. Only the user may read it.
 FileResult WriteFile(const QString& path, QByteArrayView bytes);
 
 // Makes the directory if need be, and fails if it cannot be written to.

@@ -18,7 +18,7 @@ namespace {
 using Values = std::map<QString, QString>;
 
 QString filePath;
-QStringList keptKeys;
+std::vector<Preferences::KeptKey> keptKeys;
 Values values;
 std::optional<Values> keptOnDisk;  // As the second file holds them; none when that is not known.
 bool changed = false;
@@ -49,23 +49,75 @@ FileResult Write(const QString& path, const Values& written) {
     return WriteFile(path, object.Text());
 }
 
+// What the copy is to hold. An unsound value never takes the place of a sound one there.
 Values Kept() {
     Values kept;
-    for (const QString& key : keptKeys) {
-        if (const auto found = values.find(key); found != values.end()) kept.insert(*found);
+    for (const auto& [key, isValid] : keptKeys) {
+        if (const auto found = values.find(key); found != values.end() && isValid(found->second)) {
+            kept.insert(*found);
+        } else if (const auto held = keptOnDisk ? keptOnDisk->find(key) : Values::const_iterator();
+                   keptOnDisk && held != keptOnDisk->end() && isValid(held->second)) {
+            kept.insert(*held);
+        }
     }
     return kept;
 }
 
-void SaveKept() {
+// False if the copy does not hold what it should.
+bool SaveKept() {
     const Values kept = Kept();
-    if (kept == keptOnDisk) return;
+    if (kept == keptOnDisk) return true;
     const FileResult written = Write(Preferences::KeptPath(filePath), kept);
-    if (!written) return LogError("Could not save the copy of the preferences that matter most: ", written.error);
+    if (!written) {
+        LogError("Could not save the copy of the preferences that matter most: ", written.error);
+        return false;
+    }
     keptOnDisk = kept;
+    return true;
 }
 
 QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+// The value as text, if the reading holds it so.
+std::optional<QString> TextOf(const Reading& reading, const QString& key) {
+    const auto found = reading.values.find(key);
+    if (found == reading.values.end() || reading.notText.contains(key)) return std::nullopt;
+    return found->second;
+}
+
+struct Mending {
+    QStringList restored;  // Keys that the first file had lost.
+    bool mended = false;   // The first file is to be written afresh.
+};
+
+// Believes the copy's sound value of each kept key. What was mended but for the keys restored is logged here.
+Mending Reconcile(const QString& path, const Reading& main, const Reading& copy) {
+    const QString mainName = FileName(path), copyName = FileName(Preferences::KeptPath(path));
+    Mending mending;
+    for (const auto& [key, isValid] : keptKeys) {
+        const std::optional<QString> inMain = TextOf(main, key), inCopy = TextOf(copy, key);
+        const bool mainIsSound = inMain && isValid(*inMain), copyIsSound = inCopy && isValid(*inCopy);
+        const bool mainHasKey = main.values.contains(key);
+        if (copy.values.contains(key) && !copyIsSound) {
+            LogError("The copy ", copyName, " holds an unsound ", key,
+                     mainIsSound ? ", which is written again from " + mainName : QString(", which is dropped"));
+        }
+        mending.mended |= (mainHasKey && !mainIsSound) || (mainIsSound && copyIsSound && *inMain != *inCopy);
+        if (copyIsSound && !mainHasKey) {
+            values[key] = *inCopy;
+            mending.restored.append(key);
+        } else if (copyIsSound && (!mainIsSound || *inMain != *inCopy)) {
+            values[key] = *inCopy;
+            LogError("The preferences file ", mainName, mainIsSound ? " holds another " : " holds an unsound ", key,
+                     mainIsSound ? " than its copy" : "", "; the copy's is taken");
+        } else if (mainHasKey && !mainIsSound) {
+            LogError("The preferences file ", mainName, " holds an unsound ", key,
+                     ", and its copy none, so it is dropped");
+            values.erase(key);
+        }
+    }
+    return mending;
+}
 
 }  // namespace
 
@@ -74,23 +126,17 @@ QString Preferences::KeptPath(const QString& path) {
     return file.path() + '/' + file.completeBaseName() + ".kept.json";
 }
 
-void Preferences::Load(const QString& path, const QStringList& keys) {
+void Preferences::Load(const QString& path, const std::vector<KeptKey>& keys) {
     filePath = path;
     keptKeys = keys;
     const Reading main = Read(path);
-    const Reading copy = keys.isEmpty() ? Reading() : Read(KeptPath(path));
+    const Reading copy = keys.empty() ? Reading() : Read(KeptPath(path));
     values = main.values;
     keptOnDisk = copy.damage.isEmpty() ? std::optional(copy.values) : std::nullopt;
-    changed = false;
+    const auto [restored, mended] = Reconcile(path, main, copy);
+    // Written afresh at the next save.
+    changed = mended;
 
-    QStringList restored;
-    for (const QString& key : keys) {
-        if (main.notText.contains(key)) values.erase(key);
-        const auto kept = copy.values.find(key);
-        if (values.contains(key) || kept == copy.values.end() || copy.notText.contains(key)) continue;
-        values[key] = kept->second;
-        restored.append(key);
-    }
     const bool exists = QFile::exists(path);
     QString damage = main.damage;
     if (damage.isEmpty() && !restored.isEmpty()) damage = exists ? "had lost " + restored.join(", ") : "is missing";
@@ -99,20 +145,19 @@ void Preferences::Load(const QString& path, const QStringList& keys) {
         LogError("The preferences file ", FileName(path), ' ', damage,
                  settingsLost ? ", so the settings are back to their defaults" : "",
                  restored.isEmpty() ? QString() : "; " + restored.join(", ") + " came from its copy");
-        // Written afresh at the next save.
         changed = true;
     }
     if (!copy.damage.isEmpty())
         LogError("The copy ", FileName(KeptPath(path)), ' ', copy.damage, ", and is written again");
-    if (!keys.isEmpty()) SaveKept();
+    if (!keys.empty()) SaveKept();
 }
 
+// The copy goes first: where the two files disagree, the copy is believed.
 void Preferences::Save() {
-    if (!changed || filePath.isEmpty()) return;
+    if (filePath.isEmpty() || !SaveKept() || !changed) return;
     const FileResult written = Write(filePath, values);
     if (!written) LogError("Could not save the preferences: ", written.error);
     changed = !written;
-    SaveKept();
 }
 
 bool Preferences::HasKey(const QString& key) { return values.contains(key); }

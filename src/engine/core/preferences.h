@@ -3,13 +3,23 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class Preferences {
 public:
+    // A key whose loss would cost the user more than a setting, and what a sound value of it looks like.
+    struct KeptKey {
+        QString key;
+        bool (*isValid)(const QString& value);
+    };
+
     // A missing or damaged file gives no preferences, so every reader gets its default, and the log says what was
-    // wrong. The kept keys, whose loss would cost the user more than a setting, are also written to a second file
-    // beside the first, replaced on its own, and taken from there when the first has lost them.
-    static void Load(const QString& path, const QStringList& keptKeys = {});
+    // wrong. The kept keys are also written to a second file beside the first, the copy, replaced on its own and
+    // before the first. Where the first has lost a kept key, holds an unsound value or one other than the copy's,
+    // the copy's sound value is taken; an unsound value that the copy cannot mend is dropped, and none ever takes the
+    // place of a sound one in the copy. The log names the keys, never their values.
+    static void Load(const QString& path, const std::vector<KeptKey>& keptKeys = {});
+    // A change of a kept key reaches the first file only once the copy holds it.
     static void Save();
 
     static bool HasKey(const QString& key);

@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QSslError>
 
 #include "wire/numbers.h"
 
@@ -64,6 +65,10 @@ public:
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this](qint64 sent, qint64 total) {
             if (total > 0) uploadProgress = static_cast<float>(sent) / total;
         });
+        // Said before the handshake fails, which then tells no more than that it failed.
+        QObject::connect(reply, &QNetworkReply::sslErrors, reply, [this](const QList<QSslError>& errors) {
+            for (const QSslError& error : errors) certificateProblems.append(error.errorString());
+        });
     }
 
     ~Transfer() {
@@ -81,7 +86,10 @@ public:
         if (response.isNetworkError) return response;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         response.status = status;
-        if (status == 0 || IsTransportError(reply->error())) {
+        if (reply->error() == QNetworkReply::SslHandshakeFailedError && !certificateProblems.isEmpty()) {
+            Fail("The certificate is not trusted: " + certificateProblems.join("; "));
+            response.isUntrusted = true;
+        } else if (status == 0 || IsTransportError(reply->error())) {
             Fail(reply->errorString().remove(reply->url().toString()));
         } else if (status >= FIRST_ERROR_STATUS) {
             response.isHttpError = true;
@@ -113,6 +121,7 @@ private:
     QPointer<QNetworkReply> reply;
     WebResponse response;
     qint64 received = 0;
+    QStringList certificateProblems;
 };
 
 }  // namespace

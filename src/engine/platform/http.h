@@ -52,6 +52,7 @@ struct WebResponse {
 
     bool isNetworkError = false;  // No complete reply arrived.
     bool isHttpError = false;     // One did, with an error status.
+    bool isUntrusted = false;     // A network error: the service's certificate is not one that this system trusts.
     int status = 0;               // The reply's status, where one arrived.
     QString error;                // Never holds the address, which may carry credentials.
     QByteArray body;

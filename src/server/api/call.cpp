@@ -1,6 +1,7 @@
 #include "server/api/call.h"
 
 #include "server/gate.h"
+#include "server/refusals.h"
 #include "server/secrets.h"
 #include "server/text.h"
 #include "wire/numbers.h"
@@ -10,8 +11,9 @@ namespace {
 
 // The app sends at most 2000 x 2000.
 constexpr int64_t MAX_UPLOADED_PIXELS = 25'000'000;
-// A decode of a picture of the largest size holds over 250 MiB at its height, so these bound the memory that decoding
-// takes. Any one address holds at most one of them, so there must be at least two for the others.
+// A decode of a picture of the largest size (a PNG of 16 bits in four channels) holds about 400 MiB at its height, so
+// these bound the memory that decoding takes. Any one address holds at most one of them, so there must be at least two
+// for the others.
 constexpr int PARALLEL_DECODES = 2;
 
 FairGate decoding(PARALLEL_DECODES);
@@ -50,6 +52,7 @@ std::string Call::EmailAddress(std::string_view name) const {
 }
 
 Picture Call::UploadedPicture() {
+    Admit({{PICTURES_FROM_USER, std::to_string(user.id)}, {PICTURES_FROM_ADDRESS, request.address}});
     return WithoutStore([this] {
         const FairGate::Place turn(decoding, request.address);
         return Found(PreparePicture(Bytes("imageUpload"), MAX_UPLOADED_PIXELS), "invalid_image");
@@ -71,7 +74,7 @@ void Call::Commit() {
 }
 
 void Call::AllowGuess() const {
-    Require(!services.throttle.IsLockedOut({WRONG_GUESSES, request.address}, Now()), TOO_MANY_ATTEMPTS);
+    if (services.throttle.IsLockedOut({WRONG_GUESSES, request.address}, Now())) RefuseAsThrottled(WRONG_GUESSES.name);
 }
 
 void Call::RequireRightGuess(bool right, const char* code) const {
@@ -87,8 +90,23 @@ void Call::AllowMail(int accountID, std::string_view recipient) const {
            {MAILS_FROM_ADDRESS, request.address}});
 }
 
+void Call::AllowFeedback(size_t bytes) const {
+    const std::string userID = std::to_string(user.id);
+    Admit({{FEEDBACK_FROM_ADDRESS, request.address},
+           {FEEDBACK_BYTES_FROM_ADDRESS, request.address, bytes},
+           {FEEDBACK_FROM_USER, userID},
+           {FEEDBACK_BYTES_FROM_USER, userID, bytes},
+           {FEEDBACK_BYTES_IN_ALL, "", bytes}});
+}
+
 void Call::Admit(std::initializer_list<Throttle::Count> counts) const {
-    Require(services.throttle.Admit(counts, Now()), TOO_MANY_ATTEMPTS);
+    const Limit* refusedBy = nullptr;
+    if (!services.throttle.Admit(counts, Now(), &refusedBy)) RefuseAsThrottled(refusedBy->name);
+}
+
+void Call::RefuseAsThrottled(std::string_view limit) const {
+    LogRefusal("too many: " + std::string(limit), request.address);
+    throw Refusal{TOO_MANY_ATTEMPTS};
 }
 
 }  // namespace server

@@ -82,6 +82,10 @@ public:
     }
     // Refuses the mail when the account that it concerns, its recipient or the asking address has had too many.
     void AllowMail(int accountID, std::string_view recipient) const;
+    // Refuses a message to the host when its sender, or everybody, has sent too many or too much of them.
+    void AllowFeedback(size_t bytes) const;
+    // Tells the host, and refuses with too_many_attempts.
+    [[noreturn]] void RefuseAsThrottled(std::string_view limit) const;
 
     Services& services;
     const Request& request;

@@ -28,8 +28,15 @@ JsonObject UploadCustomPuzzle(Call& call) {
                         .width = picture.width,
                         .height = picture.height,
                         .custom_creator_id = call.user.id};
-    SavePuzzlePicture(call.services.dataDirectory, puzzle.id, picture);
-    call.Db().AddPuzzle(puzzle);
+    try {
+        SavePuzzlePicture(call.services.dataDirectory, puzzle.id, picture);
+        call.Db().AddPuzzle(puzzle);
+        call.Commit();
+    } catch (...) {
+        // Else a picture that no puzzle names, as when the disk is full, would stay there for ever.
+        DeletePuzzlePicture(call.services.dataDirectory, puzzle.id);
+        throw;
+    }
     return {{"puzzle", ToJson(puzzle)}};
 }
 

@@ -20,6 +20,7 @@ JsonObject FileFields(Call& call, std::initializer_list<std::string_view> fields
     call.Commit();
     std::string text = "from: " + call.user.username + '\n';
     for (const std::string_view field : fields) text += std::string(field) + ": " + Printable(call.Bytes(field)) + '\n';
+    call.AllowFeedback(text.size());
     SaveDatedFile(call.services.dataDirectory / "feedback", ".txt", text);
     return {};
 }

@@ -6,7 +6,6 @@
 
 #include <QSysInfo>
 #include <QUrl>
-#include <cstring>
 #include <regex>
 
 #include "server/api/connections.h"
@@ -14,19 +13,17 @@
 #include "server/api/router.h"
 #include "server/files.h"
 #include "server/log.h"
+#include "server/refusals.h"
 #include "server/secrets.h"
 #include "voice_wire/names.h"
 
 namespace server {
 namespace {
 
-// Every open connection holds a thread, even an idle one. So there are many threads, and little patience with each
-// connection (connections.h).
-constexpr size_t THREADS = 128;
 constexpr size_t MAX_FIELDS = 32;
-// Bodies are read whole before they are answered, so these bound what all requests in flight hold: two of the largest
-// pictures from one address, four from all. Forms, such as a saved board, have a budget of their own, so that pictures
-// sent slowly hold up nobody's save or log-in.
+// Bodies are read whole before they are answered, so these bound what all requests in flight hold, charged as their
+// bytes arrive: two of the largest pictures from one address, four from all. Forms, such as a saved board, have a
+// budget of their own, so that pictures sent slowly hold up nobody's save or log-in.
 constexpr uint64_t PICTURE_BYTES_PER_ADDRESS = 2 * MAX_PICTURE_BODY_BYTES;
 constexpr uint64_t PICTURE_BYTES_IN_ALL = 4 * MAX_PICTURE_BODY_BYTES;
 constexpr uint64_t FORM_BYTES_PER_ADDRESS = 4 * MAX_FORM_BODY_BYTES;
@@ -41,6 +38,7 @@ enum Status {
     LENGTH_REQUIRED = 411,
     PAYLOAD_TOO_LARGE = 413,
     UNSUPPORTED_MEDIA_TYPE = 415,
+    TOO_MANY_REQUESTS = 429,
     INTERNAL_ERROR = 500,
     UNAVAILABLE = 503,
 };
@@ -136,26 +134,47 @@ Request Translate(const httplib::Request& request, const ServeOptions& options) 
             .host = url.host().toStdString()};
 }
 
-void RouteEndpoints(httplib::Server& http, Services& services, const ServeOptions& options, BodyBudgets& bodies) {
+void RouteEndpoints(httplib::Server& http, Services& services, const ServeOptions& options) {
     http.Get(ENDPOINT_PATH, [&services, options](const httplib::Request& get, httplib::Response& response) {
         Send(response, Answer(services, get.matches[1].str(), Translate(get, options)));
     });
-    http.Post(ENDPOINT_PATH, [&services, options, &bodies](const httplib::Request& post, httplib::Response& response,
-                                                           const httplib::ContentReader& reader) {
+    http.Post(ENDPOINT_PATH, [&services, options](const httplib::Request& post, httplib::Response& response,
+                                                  const httplib::ContentReader& reader) {
         const std::string endpoint = post.matches[1];
         const auto bodyBytes = post.get_header_value<uint64_t>("Content-Length");
         if (bodyBytes > MaxBodyBytes(endpoint)) return Send(response, RefusalReply(PAYLOAD_TOO_LARGE, "too_large"));
-        Quota& budget = MaxBodyBytes(endpoint) > MAX_FORM_BODY_BYTES ? bodies.pictures : bodies.forms;
-        const std::optional<Quota::Held> room = budget.Take(post.remote_addr, bodyBytes);
-        if (!room) {
-            response.set_header("Retry-After", SECONDS_TO_RETRY);
-            return Send(response, RefusalReply(UNAVAILABLE, "service_busy"));
-        }
+        // The body has come already, within the budget (RoomFor).
         Request request = Translate(post, options);
         const Body body = post.is_multipart_form_data() ? ReadMultipart(reader, request, services, bodyBytes)
                                                         : ReadForm(reader, request);
         Send(response, body == Body::Read ? Answer(services, endpoint, request) : Refuse(body));
     });
+}
+
+Status Busy(httplib::Response& response) {
+    response.set_header("Retry-After", SECONDS_TO_RETRY);
+    return UNAVAILABLE;
+}
+
+// Asks for pictures that do not exist are counted like wrong guesses, since private pictures are found by their ids.
+// A picture that exists but cannot be read now, for want of a descriptor say, is not missing.
+void SendPicture(Services& services, const std::filesystem::path& file, const std::string& address,
+                 httplib::Response& response) {
+    const auto refuse = [&](Status status, const char* code) { Send(response, RefusalReply(status, code)); };
+    if (services.throttle.IsLockedOut({MISSING_PICTURES, address}, Now())) {
+        LogRefusal("too many: missing picture", address);
+        response.set_header("Retry-After", std::to_string(MISSING_PICTURES.lockout));
+        return refuse(TOO_MANY_REQUESTS, TOO_MANY_ATTEMPTS);
+    }
+    if (const auto picture = LoadFile(file)) return response.set_content(*picture, "image/jpeg");
+    std::error_code error;
+    if (std::filesystem::exists(file, error) || error) {
+        LogRefusal("busy: a picture cannot be opened", address);
+        return refuse(Busy(response), "service_busy");
+    }
+    if (services.throttle.Admit({{MISSING_PICTURES, address}}, Now())) return refuse(NOT_FOUND, "not_found");
+    LogRefusal("too many: missing picture", address);
+    refuse(TOO_MANY_REQUESTS, TOO_MANY_ATTEMPTS);
 }
 
 void RouteFiles(httplib::Server& http, Services& services) {
@@ -169,18 +188,28 @@ void RouteFiles(httplib::Server& http, Services& services) {
     for (const std::string_view directory : {IMAGES_DIRECTORY, THUMBNAILS_DIRECTORY, LOBBY_DIRECTORY}) {
         // The pattern is all that stands between a request and the file system.
         http.Get('/' + std::string(directory) + R"(/([0-9a-f]{1,32}\.jpg))",
-                 [path = services.dataDirectory / directory](const httplib::Request& get, httplib::Response& response) {
-                     const auto picture = LoadFile(path / get.matches[1].str());
-                     if (!picture) return Send(response, RefusalReply(NOT_FOUND, "not_found"));
-                     response.set_content(*picture, "image/jpeg");
+                 [&services, path = services.dataDirectory / directory](const httplib::Request& get,
+                                                                        httplib::Response& response) {
+                     SendPicture(services, path / get.matches[1].str(), get.remote_addr, response);
                  });
     }
 }
 
+// A body is read as it comes, into room charged to the budget that its endpoint draws on; none is read for a request
+// that is refused from its head.
+BodyRoom RoomFor(BodyBudgets& bodies, const httplib::Request& head) {
+    static const std::regex endpoint(ENDPOINT_PATH);
+    std::smatch match;
+    if (Screen(head) != OK || !std::regex_match(head.path, match, endpoint)) return {};
+    if (head.is_multipart_form_data() && head.get_header_value("Content-Type").find("boundary=") == std::string::npos) {
+        return {};
+    }
+    const size_t largest = MaxBodyBytes(match[1].str());
+    return {largest > MAX_FORM_BODY_BYTES ? &bodies.pictures : &bodies.forms, largest};
+}
+
 void SetLimits(httplib::Server& http) {
-    http.new_task_queue = [] { return new httplib::ThreadPool(THREADS); };
     http.set_payload_max_length(MAX_PICTURE_BODY_BYTES);
-    http.set_tcp_nodelay(true);
     http.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
         // The library would build a copy of the body for every range named, and the app asks for none.
         const_cast<httplib::Request&>(request).ranges.clear();
@@ -193,6 +222,10 @@ void SetLimits(httplib::Server& http) {
 
 void ReportFailure(const httplib::Request& request, httplib::Response& response, std::exception_ptr failure) try {
     std::rethrow_exception(failure);
+} catch (const DiskFull& full) {
+    // Every write fails alike until the host makes room, and nothing is lost that was confirmed.
+    RefusalLog::Shared().Refused("disk full", full.where.string());
+    Send(response, RefusalReply(Busy(response), "service_busy"));
 } catch (const std::exception& error) {
     Log(request.path, " failed: ", error.what());
     Send(response, RefusalReply(INTERNAL_ERROR, "server_error"));
@@ -204,36 +237,24 @@ BodyBudgets::BodyBudgets()
     : pictures(PICTURE_BYTES_PER_ADDRESS, PICTURE_BYTES_IN_ALL), forms(FORM_BYTES_PER_ADDRESS, FORM_BYTES_IN_ALL) {}
 
 HttpServer::HttpServer(Services& services, const ServeOptions& options)
-    : http(MakeGuardedServer(options.tlsCertificate, options.tlsKey, {.largestBody = MAX_PICTURE_BODY_BYTES})) {
-    SetLimits(*http);
-    RouteEndpoints(*http, services, options, bodies);
-    RouteFiles(*http, services);
-    http->set_exception_handler(ReportFailure);
+    : front(std::make_unique<Front>(
+          FrontSetup{.tlsCertificate = options.tlsCertificate,
+                     .tlsKey = options.tlsKey,
+                     .roomFor = [this](const httplib::Request& head) { return RoomFor(bodies, head); },
+                     .busyReply = RefusalReply(UNAVAILABLE, "service_busy").json,
+                     .secondsToRetry = SECONDS_TO_RETRY})) {
+    httplib::Server& http = front->Routes();
+    SetLimits(http);
+    RouteEndpoints(http, services, options);
+    RouteFiles(http, services);
+    http.set_exception_handler(ReportFailure);
     Listen(options);
 }
 
-HttpServer::~HttpServer() {
-    http->stop();
-    if (acceptingThread.joinable()) acceptingThread.join();
-}
+HttpServer::~HttpServer() = default;
 
 void HttpServer::Listen(const ServeOptions& options) {
-    int listener = -1;
-    // The library's own choice, SO_REUSEPORT, would let two servers share the port in silence.
-    http->set_socket_options([&listener](int socket) {
-        const int on = 1;
-        setsockopt(listener = socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    });
-    const int port = options.httpPort == 0                                  ? http->bind_to_any_port(options.listen)
-                     : http->bind_to_port(options.listen, options.httpPort) ? options.httpPort
-                                                                            : -1;
-    if (port < 0) {
-        throw std::runtime_error("cannot listen on HTTP port " + std::to_string(options.httpPort) + ": " +
-                                 std::strerror(errno));
-    }
-    http->set_socket_options(nullptr);
-    // The library lets five connections wait, which one page of thumbnails exceeds.
-    ::listen(listener, SOMAXCONN);
+    const int port = front->Listen(options.listen, options.httpPort);
     localUrl = ServiceUrl(options, options.listen, port).toString().toStdString();
     const bool allAddresses = asio::ip::make_address(options.listen).is_unspecified();
     const std::string host = allAddresses ? QSysInfo::machineHostName().toStdString() : options.listen;
@@ -242,10 +263,6 @@ void HttpServer::Listen(const ServeOptions& options) {
                     .toStdString();
 }
 
-void HttpServer::Start() {
-    acceptingThread = std::thread([this] { http->listen_after_bind(); });
-    // Until then stop() would do nothing.
-    while (!http->is_running()) std::this_thread::yield();
-}
+void HttpServer::Start() { front->Start(); }
 
 }  // namespace server

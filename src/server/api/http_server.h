@@ -1,17 +1,13 @@
 // The HTTP side of the service: the endpoints under script/, the picture files, ranks.json and voice.json.
 #pragma once
 
-#include <thread>
-
 #include "server/api/quota.h"
 #include "server/api/services.h"
 #include "server/serve.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace server {
+
+class Front;
 
 // What the bodies in flight may hold.
 struct BodyBudgets {
@@ -37,10 +33,9 @@ private:
     void Listen(const ServeOptions& options);
 
     BodyBudgets bodies;
-    std::unique_ptr<httplib::Server> http;
+    std::unique_ptr<Front> front;
     std::string localUrl;
     std::string publicUrl;
-    std::thread acceptingThread;
 };
 
 }  // namespace server

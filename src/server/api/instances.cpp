@@ -19,7 +19,7 @@ std::string UnusedJoinCode(Transaction& db) {
 
 void ClaimOpenPuzzle(Call& call, const Puzzle& puzzle) {
     Require(!puzzle.IsCustom(), NOT_ALLOWED);
-    Require(call.Db().now >= call.user.next_open_puzzle_allowed_time, TOO_MANY_ATTEMPTS);
+    if (call.Db().now < call.user.next_open_puzzle_allowed_time) call.RefuseAsThrottled("open puzzles");
     call.user.next_open_puzzle_allowed_time = call.Db().now + CREATE_OPEN_PUZZLE_PERIOD;
 }
 

@@ -37,8 +37,11 @@ public:
 
     // Nothing when the address, or everybody, would hold more than allowed.
     std::optional<Held> Take(const std::string& address, uint64_t amount);
+    // Whether that much could be taken now.
+    bool HasRoom(const std::string& address, uint64_t amount);
 
 private:
+    bool FitsLocked(const std::string& address, uint64_t amount) const;
     void GiveBack(const std::string& address, uint64_t amount);
 
     const uint64_t perAddress;

@@ -1,5 +1,7 @@
 #include "server/api/router.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "server/api/endpoints.h"
@@ -10,6 +12,8 @@ namespace {
 constexpr int HTTP_OK = 200;
 constexpr int HTTP_BAD_REQUEST = 400;
 constexpr int HTTP_NOT_FOUND = 404;
+// Past this, the pieces that a reply was built from are given back to the system once it is written.
+constexpr size_t LARGE_REPLY_BYTES = 256 << 10;
 
 struct Endpoint {
     std::string_view name;
@@ -63,14 +67,7 @@ const Endpoint* FindEndpoint(std::string_view name) {
     return found == std::end(ENDPOINTS) ? nullptr : found;
 }
 
-}  // namespace
-
-size_t MaxBodyBytes(std::string_view name) {
-    const Endpoint* endpoint = FindEndpoint(name);
-    return endpoint && endpoint->takesPicture ? MAX_PICTURE_BODY_BYTES : MAX_FORM_BODY_BYTES;
-}
-
-Reply Answer(Services& services, std::string_view name, const Request& request) {
+Reply AnswerCall(Services& services, std::string_view name, const Request& request) {
     const Endpoint* endpoint = FindEndpoint(name);
     if (!endpoint) return RefusalReply(HTTP_NOT_FOUND, "not_found");
     try {
@@ -82,6 +79,22 @@ Reply Answer(Services& services, std::string_view name, const Request& request) 
     } catch (const Refusal& refusal) {
         return RefusalReply(endpoint->bareReply ? HTTP_BAD_REQUEST : HTTP_OK, refusal.code);
     }
+}
+
+}  // namespace
+
+size_t MaxBodyBytes(std::string_view name) {
+    const Endpoint* endpoint = FindEndpoint(name);
+    return endpoint && endpoint->takesPicture ? MAX_PICTURE_BODY_BYTES : MAX_FORM_BODY_BYTES;
+}
+
+Reply Answer(Services& services, std::string_view name, const Request& request) {
+    Reply reply = AnswerCall(services, name, request);
+    // The allocator keeps what a thread freed in that thread's arena, in pieces too small to be mapped apart, and any
+    // of the many HTTP threads may build a large reply: a lobby of many addresses, read by a few members, left hundreds
+    // of MiB behind.
+    if (reply.json.size() >= LARGE_REPLY_BYTES) malloc_trim(0);
+    return reply;
 }
 
 Reply RefusalReply(int status, const char* code) {

@@ -5,11 +5,17 @@
 
 #include "server/api/endpoints.h"
 #include "server/api/replies.h"
+#include "server/refusals.h"
 
 namespace server {
 namespace {
 
 constexpr double MAX_TIME_ELAPSED = 1e9;
+// What the saved boards of one host's instances may take in all. A board names only the pieces that are not where they
+// start, in about 100 bytes each, so the largest (10,000 pieces) is about 1 MB and one of 1,000 pieces at most 100 KB:
+// this holds 64 of the largest boards, or 640 of 1,000 pieces, where a keen player has a few dozen. Without it, new
+// instances with boards of 2 MB would fill the disk.
+constexpr int64_t MAX_BOARD_BYTES_OF_HOST = 64 << 20;
 
 Instance PlayedInstance(Call& call) {
     Instance instance = NamedInstance(call, "instance_id");
@@ -57,6 +63,10 @@ void MergeBoard(Call& call, Instance& instance) {
         // sender would never fetch it.
         instance.state_time = call.Db().now + 1;
         return;
+    }
+    if (call.Db().BoardBytesBeside(instance) + std::ssize(state) > MAX_BOARD_BYTES_OF_HOST) {
+        LogRefusal("boards of a host too large", call.request.address);
+        throw Refusal{"too_large"};
     }
     instance.num_pieces_placed = placed;
     instance.state_time = std::max(instance.state_time, call.Db().now);

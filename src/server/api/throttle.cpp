@@ -19,9 +19,13 @@ void Throttle::Record(const Count& count, Time now) {
     RecordLocked(count, now);
 }
 
-bool Throttle::Admit(std::initializer_list<Count> counts, Time now) {
+bool Throttle::Admit(std::initializer_list<Count> counts, Time now, const Limit** refusedBy) {
     const std::scoped_lock lock(mutex);
-    if (std::ranges::any_of(counts, [&](const Count& count) { return IsLockedOutLocked(count, now); })) return false;
+    for (const Count& count : counts) {
+        if (!IsLockedOutLocked(count, now) && !WouldPassLocked(count, now)) continue;
+        if (refusedBy) *refusedBy = &count.limit;
+        return false;
+    }
     for (const Count& count : counts) RecordLocked(count, now);
     return true;
 }
@@ -31,14 +35,28 @@ bool Throttle::IsLockedOutLocked(const Count& count, Time now) const {
     return found != tallies.end() && now < found->second.lockedUntil;
 }
 
+bool Throttle::WouldPassLocked(const Count& count, Time now) const {
+    const auto found = tallies.find(KeyOf(count));
+    size_t weight = count.weight;
+    if (found == tallies.end()) return weight > count.limit.events;
+    for (const Event& event : found->second.events) {
+        if (event.at + count.limit.window > now) weight += event.weight;
+    }
+    return weight > count.limit.events;
+}
+
 void Throttle::RecordLocked(const Count& count, Time now) {
-    std::erase_if(tallies, [now](const auto& entry) { return entry.second.forgottenAt <= now; });
+    // Once a second at most, since every ask for a missing picture is counted and the tallies may be many.
+    if (now != sweptAt) std::erase_if(tallies, [now](const auto& entry) { return entry.second.forgottenAt <= now; });
+    sweptAt = now;
 
     const Limit& limit = count.limit;
     Tally& tally = tallies[KeyOf(count)];
-    std::erase_if(tally.events, [&](Time event) { return event + limit.window <= now; });
-    tally.events.push_back(now);
-    if (tally.events.size() >= limit.events) tally.lockedUntil = now + limit.lockout;
+    std::erase_if(tally.events, [&](const Event& event) { return event.at + limit.window <= now; });
+    tally.events.push_back({now, count.weight});
+    size_t weight = 0;
+    for (const Event& event : tally.events) weight += event.weight;
+    if (weight >= limit.events) tally.lockedUntil = now + limit.lockout;
     tally.forgottenAt = std::max(now + limit.window, tally.lockedUntil);
 }
 

@@ -1,4 +1,6 @@
 // Workshops: entering them, and what their hosts change.
+#include <algorithm>
+
 #include "server/api/endpoints.h"
 #include "server/api/replies.h"
 #include "server/files.h"
@@ -9,6 +11,9 @@ namespace server {
 namespace {
 
 constexpr size_t MAX_URL_LENGTH = 2000;
+// A host adds each address by hand, so a real lobby has a few dozen at most; every member gets all of them on entering,
+// and at this bound that is 1 MB.
+constexpr size_t MAX_LOBBY_IMAGES = 500;
 
 // The app files these among the user's own puzzles, so a member gets only the rooms that they play in.
 std::vector<Instance> RoomsPlayedBy(Transaction& db, const Workshop& workshop, int userID) {
@@ -89,7 +94,10 @@ JsonObject ModifyWorkshop(Call& call) {
     } else if (command == "set_cur_image_url") {
         workshop.cur_image_url = call.Text("string_val", 0, MAX_URL_LENGTH);
     } else if (command == "add_image_url") {
-        call.Db().AddWorkshopImage(workshop.id, call.Text("string_val", 1, MAX_URL_LENGTH));
+        const std::string url = call.Text("string_val", 1, MAX_URL_LENGTH);
+        const bool listed = std::ranges::find(workshop.image_urls, url) != workshop.image_urls.end();
+        Require(listed || workshop.image_urls.size() < MAX_LOBBY_IMAGES, "too_many_images");
+        call.Db().AddWorkshopImage(workshop.id, url);
     } else if (command == "remove_image_url") {
         call.Db().RemoveWorkshopImage(workshop.id, call.Text("string_val", 1, MAX_URL_LENGTH));
     } else if (command == "add_breakout_puzzle") {

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <stdexcept>
+
+#include "server/files.h"
 
 namespace server {
 namespace {
@@ -11,7 +14,13 @@ namespace {
 constexpr int BUSY_TIMEOUT_MILLISECONDS = 30'000;
 
 void Check(sqlite3* connection, int result) {
-    if (result != SQLITE_OK) throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(connection));
+    if (result == SQLITE_OK) return;
+    const std::string failure = std::string("database: ") + sqlite3_errmsg(connection);
+    const bool failedToWrite = (result & 0xFF) == SQLITE_IOERR && sqlite3_system_errno(connection) == ENOSPC;
+    if (result == SQLITE_FULL || failedToWrite) {
+        throw DiskFull(failure, sqlite3_db_filename(connection, "main"));
+    }
+    throw std::runtime_error(failure);
 }
 
 }  // namespace

@@ -99,6 +99,14 @@ std::string Transaction::BoardState(int instanceID) {
 
 void Transaction::SetBoardState(int instanceID, const std::string& state) {
     db.Run("INSERT OR REPLACE INTO board_states VALUES (?, ?)", instanceID, state);
+    db.Run("UPDATE instances SET board_bytes = ? WHERE id = ?", static_cast<int64_t>(state.size()), instanceID);
+}
+
+int64_t Transaction::BoardBytesBeside(const Instance& instance) {
+    return db
+        .Value<int64_t>("SELECT coalesce(sum(board_bytes), 0) FROM instances WHERE host = ? AND id != ?", instance.host,
+                        instance.id)
+        .value();
 }
 
 }  // namespace server

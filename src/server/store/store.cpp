@@ -121,6 +121,12 @@ CREATE TABLE workshop_rooms (
     workshop INTEGER NOT NULL REFERENCES workshops,
     instance INTEGER NOT NULL REFERENCES instances,
     UNIQUE (workshop, instance));
+)",
+                                        R"(
+ALTER TABLE instances ADD COLUMN board_bytes INTEGER NOT NULL DEFAULT 0;
+UPDATE instances SET board_bytes = (SELECT length(CAST(state AS BLOB)) FROM board_states WHERE instance = id)
+    WHERE id IN (SELECT instance FROM board_states);
+CREATE INDEX instances_by_host ON instances (host);
 )"};
 
 }  // namespace

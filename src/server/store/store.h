@@ -84,6 +84,8 @@ public:
     void UpdateProgress(const Instance& instance);
     std::string BoardState(int instanceID);
     void SetBoardState(int instanceID, const std::string& state);
+    // What the boards of the host's other instances take.
+    int64_t BoardBytesBeside(const Instance& instance);
 
     // workshops.cpp
     int CreateWorkshop(const std::string& title, int host, const std::string& code);

@@ -64,6 +64,14 @@ SimulatedPlayer PlayerOf(AppHarness& app) {
     return {Board(), [&app] { app.Step(); }};
 }
 
+QString UserAndPuzzles(AppHarness& app) {
+    app.WaitUntilOnline();
+    QStringList instances;
+    for (const InstancePtr& instance : Main::instance->puzzle_instance_list)
+        instances.append(QString::number(instance->id));
+    return QString("%1: %2").arg(Main::instance->userID).arg(instances.join(','));
+}
+
 void PlacePieces(AppHarness& app, int count) {
     const int wanted = Board().PiecesPlaced() + count;
     SimulatedPlayer player = PlayerOf(app);

@@ -22,6 +22,8 @@ void JoinByCode(AppHarness& app, const QString& code);
 void ContinueFromMyPuzzles(AppHarness& app);
 
 void LeavePuzzle(AppHarness& app);
+// Once online, who the app is to the service and which puzzles it has: "7: 3,5".
+QString UserAndPuzzles(AppHarness& app);
 void WaitForMembers(AppHarness& app, int count);
 void WaitUntilBoardRests(AppHarness& app);
 
