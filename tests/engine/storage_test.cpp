@@ -129,6 +129,13 @@ TEST(Preferences, KeepTheKeptKeysThroughAnyDamageToTheFileAndSayWhatWasDamaged) 
     Preferences::SetString("clientID", "7");
     Preferences::Save();
     EXPECT_EQ(ReadFile(copy).bytes, R"({"accountID":"abc","clientID":"7"})");
+
+    // A sound value in place of another, as a log-in to another account gives, reaches the copy and outlives a restart.
+    Preferences::SetString("accountID", "abd");
+    Preferences::Save();
+    EXPECT_EQ(ReadFile(copy).bytes, R"({"accountID":"abd","clientID":"7"})");
+    Preferences::Load(path, kept);
+    EXPECT_EQ(Preferences::GetString("accountID"), "abd");
 }
 
 // Each file that is to be replaced while the disk is full stays as it was, and the failure is logged. Once there is
