@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <QDir>
 #include <QDirIterator>
@@ -177,6 +178,28 @@ TEST(Files, AFullDiskReplacesNoFile) {
     Preferences::Load(path, kept);
     EXPECT_EQ(Preferences::GetString("accountID"), "abc");
     EXPECT_EQ(Preferences::GetInt("language"), 4);
+}
+
+// A file that cannot take the new bytes' place is left as it was, and no part of the new one stays behind.
+TEST(Files, AWriteThatCannotReplaceItsFileLeavesNothingBehind) {
+    const QTemporaryDir directory;
+    const QDir root(directory.path());
+    ASSERT_TRUE(root.mkpath("taken/inside"));
+    const struct {
+        const char* path;
+        const char* error;  // Then the system's reason, in the user's language.
+    } failures[] = {
+        {"taken", "Could not replace taken: "},
+        {"missing/file.json", "Could not create a file beside file.json: "},
+    };
+    for (const auto& [path, error] : failures) {
+        const FileResult written = WriteFile(root.filePath(path), "new");
+        EXPECT_FALSE(written) << path;
+        EXPECT_TRUE(written.error.startsWith(error) && written.error.size() > qsizetype(strlen(error)))
+            << written.error;
+    }
+    EXPECT_EQ(root.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"taken"});
+    EXPECT_EQ(QDir(root.filePath("taken")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"inside"});
 }
 
 TEST(Log, MasksCredentials) {
