@@ -202,6 +202,19 @@ TEST(Files, AWriteThatCannotReplaceItsFileLeavesNothingBehind) {
     EXPECT_EQ(QDir(root.filePath("taken")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"inside"});
 }
 
+// A link that the user made stays a link, and the file that it names takes the bytes.
+TEST(Files, AWriteThroughALinkKeepsTheLink) {
+    const QTemporaryDir directory;
+    const QDir root(directory.path());
+    ASSERT_TRUE(root.mkpath("elsewhere"));
+    ASSERT_TRUE(WriteFile(root.filePath("elsewhere/real.json"), "old"));
+    ASSERT_TRUE(QFile::link(root.filePath("elsewhere/real.json"), root.filePath("link.json")));
+    ASSERT_TRUE(WriteFile(root.filePath("link.json"), "new"));
+    EXPECT_TRUE(QFileInfo(root.filePath("link.json")).isSymLink());
+    EXPECT_EQ(ReadFile(root.filePath("elsewhere/real.json")).bytes, "new");
+    EXPECT_EQ(QDir(root.filePath("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{"real.json"});
+}
+
 TEST(Log, MasksCredentials) {
     RegisterSecret("0123456789");
     const std::pair<const char*, const char*> cases[] = {
