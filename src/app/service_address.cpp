@@ -36,17 +36,10 @@ QString ServiceDirectoryName(const QString& baseUrl) {
 }
 
 QString ServiceDataDirectory(const QString& root, const QString& baseUrl) {
-    QUrl address(baseUrl);
-    QString chosen;
-    QDateTime chosenUse;
-    for (const char* scheme : {"http", "https"}) {
-        address.setScheme(scheme);
-        const QString directory = QDir(root).filePath(ServiceDirectoryName(address.toString(QUrl::FullyEncoded)));
-        const QDateTime use = LastUse(directory);
-        if (chosen.isEmpty() || (use.isValid() && !(chosenUse.isValid() && use <= chosenUse))) {
-            chosen = directory;
-            chosenUse = use;
-        }
-    }
-    return chosen;
+    QUrl twin(baseUrl);
+    twin.setScheme(twin.scheme() == "https" ? "http" : "https");
+    const QString own = QDir(root).filePath(ServiceDirectoryName(baseUrl));
+    const QString other = QDir(root).filePath(ServiceDirectoryName(twin.toString(QUrl::FullyEncoded)));
+    const QDateTime ownUse = LastUse(own), otherUse = LastUse(other);
+    return otherUse.isValid() && !(ownUse.isValid() && otherUse <= ownUse) ? other : own;
 }

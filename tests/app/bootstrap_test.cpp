@@ -200,12 +200,13 @@ TEST(ServiceAddress, IsOneServiceUnderEitherScheme) {
         file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime);
     };
 
-    EXPECT_EQ(directories(), QStringList({plain, plain}));
+    // Each address keeps new data where it always did.
+    EXPECT_EQ(directories(), QStringList({plain, secure}));
     EXPECT_NE(ServiceDataDirectory(root.path(), "https://host:8471/club/"), plain);
     EXPECT_NE(ServiceDataDirectory(root.path(), "https://host:8470/"), plain);
     // A directory with nothing kept in it counts for nothing.
-    ASSERT_TRUE(QDir().mkpath(secure));
-    EXPECT_EQ(directories(), QStringList({plain, plain}));
+    ASSERT_TRUE(QDir().mkpath(plain));
+    EXPECT_EQ(directories(), QStringList({plain, secure}));
     saveAt(secure, 100);
     EXPECT_EQ(directories(), QStringList({secure, secure}));
     saveAt(plain, 200);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <QDir>
 #include <QDirIterator>
@@ -129,6 +130,13 @@ TEST(Preferences, KeepTheKeptKeysThroughAnyDamageToTheFileAndSayWhatWasDamaged) 
     Preferences::SetString("clientID", "7");
     Preferences::Save();
     EXPECT_EQ(ReadFile(copy).bytes, R"({"accountID":"abc","clientID":"7"})");
+
+    // A sound value in place of another, as a log-in to another account gives, reaches the copy and outlives a restart.
+    Preferences::SetString("accountID", "abd");
+    Preferences::Save();
+    EXPECT_EQ(ReadFile(copy).bytes, R"({"accountID":"abd","clientID":"7"})");
+    Preferences::Load(path, kept);
+    EXPECT_EQ(Preferences::GetString("accountID"), "abd");
 }
 
 // Each file that is to be replaced while the disk is full stays as it was, and the failure is logged. Once there is
@@ -170,6 +178,41 @@ TEST(Files, AFullDiskReplacesNoFile) {
     Preferences::Load(path, kept);
     EXPECT_EQ(Preferences::GetString("accountID"), "abc");
     EXPECT_EQ(Preferences::GetInt("language"), 4);
+}
+
+// A file that cannot take the new bytes' place is left as it was, and no part of the new one stays behind.
+TEST(Files, AWriteThatCannotReplaceItsFileLeavesNothingBehind) {
+    const QTemporaryDir directory;
+    const QDir root(directory.path());
+    ASSERT_TRUE(root.mkpath("taken/inside"));
+    const struct {
+        const char* path;
+        const char* error;  // Then the system's reason, in the user's language.
+    } failures[] = {
+        {"taken", "Could not replace taken: "},
+        {"missing/file.json", "Could not create a file beside file.json: "},
+    };
+    for (const auto& [path, error] : failures) {
+        const FileResult written = WriteFile(root.filePath(path), "new");
+        EXPECT_FALSE(written) << path;
+        EXPECT_TRUE(written.error.startsWith(error) && written.error.size() > qsizetype(strlen(error)))
+            << written.error;
+    }
+    EXPECT_EQ(root.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"taken"});
+    EXPECT_EQ(QDir(root.filePath("taken")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"inside"});
+}
+
+// A link that the user made stays a link, and the file that it names takes the bytes.
+TEST(Files, AWriteThroughALinkKeepsTheLink) {
+    const QTemporaryDir directory;
+    const QDir root(directory.path());
+    ASSERT_TRUE(root.mkpath("elsewhere"));
+    ASSERT_TRUE(WriteFile(root.filePath("elsewhere/real.json"), "old"));
+    ASSERT_TRUE(QFile::link(root.filePath("elsewhere/real.json"), root.filePath("link.json")));
+    ASSERT_TRUE(WriteFile(root.filePath("link.json"), "new"));
+    EXPECT_TRUE(QFileInfo(root.filePath("link.json")).isSymLink());
+    EXPECT_EQ(ReadFile(root.filePath("elsewhere/real.json")).bytes, "new");
+    EXPECT_EQ(QDir(root.filePath("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{"real.json"});
 }
 
 TEST(Log, MasksCredentials) {

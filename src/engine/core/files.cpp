@@ -35,6 +35,14 @@ bool WriteWhole(int descriptor, QByteArrayView bytes) {
     return true;
 }
 
+// A link stays one, and the file that it names is replaced. Links that go round in a circle end somewhere all the same.
+QFileInfo Target(const QString& path) {
+    constexpr int MAX_LINKS = 40;
+    QFileInfo file(path);
+    for (int links = 0; links < MAX_LINKS && file.isSymLink(); ++links) file.setFile(file.symLinkTarget());
+    return file;
+}
+
 // So that the new name survives a power cut too. The file is in place by now, whatever this gives.
 void SyncDirectory(const QString& directory) {
     const int descriptor = open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -55,7 +63,7 @@ FileResult ReadFile(const QString& path) {
 // The bytes go to a new file beside the old one, which they replace only once they are all on the disk: a full disk,
 // a crash or a power cut leaves the old file as it was.
 FileResult WriteFile(const QString& path, QByteArrayView bytes) {
-    const QFileInfo target(path);
+    const QFileInfo target = Target(path);
     QByteArray temporary = QFile::encodeName(target.absoluteFilePath()) + ".XXXXXX";
     // Made readable by the user alone.
     const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
