@@ -84,6 +84,8 @@ public:
     void UpdateProgress(const Instance& instance);
     std::string BoardState(int instanceID);
     void SetBoardState(int instanceID, const std::string& state);
+    // What the instance's board takes.
+    int64_t BoardBytes(int instanceID);
     // What the boards of the host's other instances take.
     int64_t BoardBytesBeside(const Instance& instance);
 
