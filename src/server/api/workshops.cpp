@@ -12,7 +12,7 @@ namespace {
 
 constexpr size_t MAX_URL_LENGTH = 2000;
 // A host adds each address by hand, so a real lobby has a few dozen at most; every member gets all of them on entering,
-// and at this bound that is 1 MB.
+// and at this bound that is 1 MB of plain addresses, 4 MB of ones in characters outside ASCII.
 constexpr size_t MAX_LOBBY_IMAGES = 500;
 
 // The app files these among the user's own puzzles, so a member gets only the rooms that they play in.
