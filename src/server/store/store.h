@@ -97,6 +97,7 @@ public:
     void UpdateLobby(const Workshop& workshop);
     void AddWorkshopMember(int workshopID, int userID);
     void AddWorkshopImage(int workshopID, const std::string& url);
+    int CountLobbyImagesOfHost(int host);
     void RemoveWorkshopImage(int workshopID, const std::string& url);
     void AddRoom(int workshopID, int instanceID);
     void AssignRoom(int workshopID, int userID, int instanceID);
