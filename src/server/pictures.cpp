@@ -5,7 +5,9 @@
 #include <QImageReader>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "server/files.h"
@@ -35,7 +37,9 @@ constexpr size_t PNG_CHUNK_CHECKSUM = 4;
 // commonly add. Any other, above all text, which the decoder inflates and keeps whole (forty chunks of 8 MB from a
 // file of 300 KB), is left out before decoding.
 constexpr std::string_view PNG_CHUNKS_KEPT[] = {"tRNS", "gAMA", "cHRM", "sRGB", "iCCP", "sBIT", "pHYs"};
-// A colour profile is inflated too, but there is only ever one, and a real one is far smaller.
+// A colour profile is inflated too, but a real one is far smaller. Each of these chunks may come once only, and only
+// the first is kept: the decoder inflates every copy of a profile, and a file of 22 MB with 2,900 of them held a place
+// of decoding for over a minute.
 constexpr size_t MAX_PNG_PROFILE_BYTES = 1 << 20;
 
 // Restarts, the start of the image and the temporary marker carry no length.
@@ -62,6 +66,7 @@ uint32_t BigEndian32(std::string_view bytes) {
 // tells a critical chunk, which the picture needs, from an ancillary one.
 std::optional<std::vector<std::string_view>> ChunksToDecode(std::string_view file) {
     std::vector<std::string_view> kept;
+    std::array<bool, std::size(PNG_CHUNKS_KEPT)> met{};
     size_t at = PNG_SIGNATURE.size();
     while (at + PNG_CHUNK_HEAD + PNG_CHUNK_CHECKSUM <= file.size()) {
         const size_t length = BigEndian32(file.substr(at));
@@ -69,7 +74,10 @@ std::optional<std::vector<std::string_view>> ChunksToDecode(std::string_view fil
         if (length > file.size() - at - PNG_CHUNK_HEAD - PNG_CHUNK_CHECKSUM) return std::nullopt;
         const bool critical = (type[0] & 0x20) == 0;
         if (type == "iCCP" && length > MAX_PNG_PROFILE_BYTES) return std::nullopt;
-        if (critical || std::ranges::find(PNG_CHUNKS_KEPT, type) != std::end(PNG_CHUNKS_KEPT)) {
+        const auto known = std::ranges::find(PNG_CHUNKS_KEPT, type);
+        const bool first =
+            known != std::end(PNG_CHUNKS_KEPT) && !std::exchange(met[known - std::begin(PNG_CHUNKS_KEPT)], true);
+        if (critical || first) {
             kept.push_back(file.substr(at, PNG_CHUNK_HEAD + length + PNG_CHUNK_CHECKSUM));
         }
         at += PNG_CHUNK_HEAD + length + PNG_CHUNK_CHECKSUM;

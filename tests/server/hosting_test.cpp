@@ -210,15 +210,25 @@ TEST_F(Hosting, FeedbackTakesOnlySoMuchOfTheDiskForEachUserAndAddress) {
 
 TEST_F(Hosting, TheSavedBoardsOfOneHostTakeAtMost64MiB) {
     const std::string board = "{\"pieces\":\"" + std::string((2 << 20) - 2048, 'b') + "\"}";
+    std::vector<int> boards;
     const auto saveNew = [&](const RawPlayer& player) {
-        return Verdict(player.Save(player.StartPuzzle()["id"].Int(), {{"state", board}}));
+        boards.push_back(player.StartPuzzle()["id"].Int());
+        return Verdict(player.Save(boards.back(), {{"state", board}}));
     };
     for (int instance = 0; instance < 32; ++instance) ASSERT_EQ(saveNew(guest), "ok") << instance;
     EXPECT_EQ(saveNew(guest), "too_large");
     // A board replaces what its instance held, and the others' boards are their own.
-    EXPECT_EQ(Verdict(guest.Save(guest.StartPuzzle()["id"].Int(), {{"state", "{}"}})), "ok");
+    const int small = guest.StartPuzzle()["id"].Int();
+    EXPECT_EQ(Verdict(guest.Save(small, {{"state", "{}"}})), "ok");
     EXPECT_EQ(Verdict(host.Save(game, {{"state", board}})), "ok");
     EXPECT_EQ(Verdict(host.Save(game, {{"state", board + ' '}})), "ok");
+
+    // Boards saved before there was a bound may take more. Their host still plays on and finishes, but grows no board.
+    server::Database(server.DataDirectory().toStdString() + "/interlock.db")
+        .Run("UPDATE instances SET board_bytes = ? WHERE id = ?", int64_t{16 << 20}, small);
+    EXPECT_EQ(Verdict(guest.Save(boards[0], {{"state", board}})), "ok");
+    EXPECT_EQ(Verdict(guest.Save(boards[1], {{"state", "{}"}, {"num_pieces_placed", 12}})), "ok");
+    EXPECT_EQ(Verdict(guest.Save(boards[2], {{"state", board + ' '}})), "too_large");
 }
 
 TEST_F(Hosting, AMailNamesTheServiceByItsOwnAddressWhateverTheRequestSays) {

@@ -93,6 +93,8 @@ TEST(PngChunks, OnlyThoseThatMakeThePixelsAreDecoded) {
     }
     const std::string plain = WithText("a", 0, 0);
     const size_t end = plain.size() - 12;  // the last chunk, which ends the picture
+    const size_t head = 33;                // the signature and the chunk that gives the size
+    const std::string profile("\0\0\0\0iCCP\0\0\0\0", 12);
     const std::pair<std::string, std::optional<std::string>> files[] = {
         {plain, std::nullopt},
         {TestPicture({64, 48}).toStdString(), std::nullopt},
@@ -102,6 +104,9 @@ TEST(PngChunks, OnlyThoseThatMakeThePixelsAreDecoded) {
         {plain.substr(0, end) + std::string("\x7F\0\0\0tEXt", 8), ""},
         // What follows the end is not decoded.
         {plain + std::string(5000, 'x'), plain},
+        // The decoder would inflate every copy of a profile.
+        {plain.substr(0, head) + profile + profile + profile + plain.substr(head),
+         plain.substr(0, head) + profile + plain.substr(head)},
     };
     for (int row = 1; const auto& [file, stripped] : files) {
         EXPECT_EQ(server::PngWithoutExtras(file), stripped) << "row " << row;

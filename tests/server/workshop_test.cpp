@@ -50,6 +50,25 @@ TEST_F(Workshops, ALobbyHoldsFiveHundredPictureAddresses) {
     EXPECT_EQ(SeenBy(member)["image_urls"].Elements().size(), 500U);
 }
 
+TEST_F(Workshops, AllTheLobbiesOfOneHostHoldFiveThousandPictureAddresses) {
+    const int full = host.Post("start_workshop")["workshop"]["id"].Int();
+    server::Database(server.DataDirectory().toStdString() + "/interlock.db")
+        .Run(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4999)"
+            " INSERT INTO workshop_images (workshop, url) SELECT ?, 'https://example.org/' || i FROM n",
+            full);
+    const auto add = [](const RawPlayer& player, int workshop) {
+        const Fields fields{{"workshop_id", workshop},
+                            {"command", "add_image_url"},
+                            {"int_val", -1},
+                            {"string_val", "https://example.org/" + player.name + ".png"}};
+        return Verdict(player.Get("modify_workshop", fields));
+    };
+    EXPECT_EQ(add(host, workshop), "ok");
+    EXPECT_EQ(add(host, host.Post("start_workshop")["workshop"]["id"].Int()), "too_many_images");
+    EXPECT_EQ(add(guest, guest.Post("start_workshop")["workshop"]["id"].Int()), "ok");
+}
+
 TEST_F(Workshops, TheLobbyIsKeptAndItsEventsReachEveryMember) {
     const Json upload = host.PostMultipart(
         "upload_workshop_image", {{"workshop_id", workshop}, {"imageUpload", TestPicture({300, 200}).toStdString()}});

@@ -64,7 +64,11 @@ void MergeBoard(Call& call, Instance& instance) {
         instance.state_time = call.Db().now + 1;
         return;
     }
-    if (call.Db().BoardBytesBeside(instance) + std::ssize(state) > MAX_BOARD_BYTES_OF_HOST) {
+    // A board that takes no more than the one that it replaces is always kept, so that a host past the bound, as one
+    // whose boards were saved before there was any, can still play on and finish.
+    const int64_t bytes = std::ssize(state);
+    if (bytes > call.Db().BoardBytes(instance.id) &&
+        call.Db().BoardBytesBeside(instance) + bytes > MAX_BOARD_BYTES_OF_HOST) {
         LogRefusal("boards of a host too large", call.request.address);
         throw Refusal{"too_large"};
     }

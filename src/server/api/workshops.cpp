@@ -12,8 +12,10 @@ namespace {
 
 constexpr size_t MAX_URL_LENGTH = 2000;
 // A host adds each address by hand, so a real lobby has a few dozen at most; every member gets all of them on entering,
-// and at this bound that is 1 MB.
+// and at this bound that is 1 MB of plain addresses, 4 MB of ones in characters outside ASCII.
 constexpr size_t MAX_LOBBY_IMAGES = 500;
+// And all the lobbies of one host, ten full ones, or new workshops would let one host fill the disk with addresses.
+constexpr int MAX_LOBBY_IMAGES_OF_HOST = 5'000;
 
 // The app files these among the user's own puzzles, so a member gets only the rooms that they play in.
 std::vector<Instance> RoomsPlayedBy(Transaction& db, const Workshop& workshop, int userID) {
@@ -96,7 +98,9 @@ JsonObject ModifyWorkshop(Call& call) {
     } else if (command == "add_image_url") {
         const std::string url = call.Text("string_val", 1, MAX_URL_LENGTH);
         const bool listed = std::ranges::find(workshop.image_urls, url) != workshop.image_urls.end();
-        Require(listed || workshop.image_urls.size() < MAX_LOBBY_IMAGES, "too_many_images");
+        Require(listed || (workshop.image_urls.size() < MAX_LOBBY_IMAGES &&
+                           call.Db().CountLobbyImagesOfHost(workshop.host) < MAX_LOBBY_IMAGES_OF_HOST),
+                "too_many_images");
         call.Db().AddWorkshopImage(workshop.id, url);
     } else if (command == "remove_image_url") {
         call.Db().RemoveWorkshopImage(workshop.id, call.Text("string_val", 1, MAX_URL_LENGTH));

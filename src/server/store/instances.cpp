@@ -102,6 +102,10 @@ void Transaction::SetBoardState(int instanceID, const std::string& state) {
     db.Run("UPDATE instances SET board_bytes = ? WHERE id = ?", static_cast<int64_t>(state.size()), instanceID);
 }
 
+int64_t Transaction::BoardBytes(int instanceID) {
+    return db.Value<int64_t>("SELECT board_bytes FROM instances WHERE id = ?", instanceID).value_or(0);
+}
+
 int64_t Transaction::BoardBytesBeside(const Instance& instance) {
     return db
         .Value<int64_t>("SELECT coalesce(sum(board_bytes), 0) FROM instances WHERE host = ? AND id != ?", instance.host,

@@ -84,6 +84,8 @@ public:
     void UpdateProgress(const Instance& instance);
     std::string BoardState(int instanceID);
     void SetBoardState(int instanceID, const std::string& state);
+    // What the instance's board takes.
+    int64_t BoardBytes(int instanceID);
     // What the boards of the host's other instances take.
     int64_t BoardBytesBeside(const Instance& instance);
 
@@ -95,6 +97,7 @@ public:
     void UpdateLobby(const Workshop& workshop);
     void AddWorkshopMember(int workshopID, int userID);
     void AddWorkshopImage(int workshopID, const std::string& url);
+    int CountLobbyImagesOfHost(int host);
     void RemoveWorkshopImage(int workshopID, const std::string& url);
     void AddRoom(int workshopID, int instanceID);
     void AssignRoom(int workshopID, int userID, int instanceID);

@@ -52,6 +52,13 @@ void Transaction::AddWorkshopImage(int workshopID, const std::string& url) {
     db.Run("INSERT OR IGNORE INTO workshop_images (workshop, url) VALUES (?, ?)", workshopID, url);
 }
 
+int Transaction::CountLobbyImagesOfHost(int host) {
+    return db
+        .Value<int>("SELECT count(*) FROM workshop_images WHERE workshop IN (SELECT id FROM workshops WHERE host = ?)",
+                    host)
+        .value();
+}
+
 void Transaction::RemoveWorkshopImage(int workshopID, const std::string& url) {
     db.Run("DELETE FROM workshop_images WHERE workshop = ? AND url = ?", workshopID, url);
 }
