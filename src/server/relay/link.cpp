@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <asio/post.hpp>
-#include <asio/write.hpp>
 #include <cstring>
 
 #include "wire/framing.h"
@@ -143,8 +142,16 @@ void Link::Write() {
         return;
     }
     beingWritten.swap(queued);
-    asio::async_write(socket, beingWritten.Buffers(), [self = shared_from_this()](std::error_code error, size_t) {
-        error ? self->Abort() : self->Write();
+    beingWritten.Gather();
+    WriteRest();
+}
+
+// A write at a time, so that what the kernel takes stops counting against the link's room as soon as it is taken.
+void Link::WriteRest() {
+    socket.async_write_some(beingWritten.Rest(), [self = shared_from_this()](std::error_code error, size_t size) {
+        if (error) return self->Abort();
+        self->beingWritten.Took(size);
+        self->beingWritten.AllTaken() ? self->Write() : self->WriteRest();
     });
 }
 
@@ -165,6 +172,8 @@ void Link::Output::clear() {
     runs.clear();
     ownBytes = 0;
     bytes = 0;
+    taken = 0;
+    takenRuns = 0;
 }
 
 void Link::Output::swap(Output& other) noexcept {
@@ -174,6 +183,8 @@ void Link::Output::swap(Output& other) noexcept {
     std::swap(runs, other.runs);
     std::swap(gathered, other.gathered);
     std::swap(bytes, other.bytes);
+    std::swap(taken, other.taken);
+    std::swap(takenRuns, other.takenRuns);
 }
 
 size_t Link::Output::Capacity() const {
@@ -217,14 +228,24 @@ void Link::Output::Append(const std::shared_ptr<SharedMessages>& messages, size_
     }
 }
 
-const std::vector<asio::const_buffer>& Link::Output::Buffers() {
+void Link::Output::Gather() {
     gathered.clear();
     for (const Run& run : runs) {
         if (run.shared) run.shared->sealed = true;
         const char* start = run.shared ? run.shared->bytes.data() : buffer.get();
         gathered.emplace_back(start + run.offset, run.size);
     }
-    return gathered;
+}
+
+std::span<const asio::const_buffer> Link::Output::Rest() const { return std::span(gathered).subspan(takenRuns); }
+
+void Link::Output::Took(size_t size) {
+    taken += size;
+    while (size > 0 && size >= gathered[takenRuns].size()) {
+        size -= gathered[takenRuns].size();
+        runs[takenRuns++].shared.reset();
+    }
+    if (size > 0) gathered[takenRuns] += size;
 }
 
 // Reading goes on until the app hangs up: closing with unread input would reset the connection, and the app could
