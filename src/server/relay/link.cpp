@@ -21,6 +21,12 @@ constexpr size_t LEAST_READ_BYTES = 4 << 10;
 // during a flood each link is idle between two writes, and growing the buffers again each time costs throughput.
 constexpr size_t KEPT_OUTPUT_BYTES = 16 << 10;
 constexpr std::chrono::seconds TIME_BEFORE_SHRINKING(1);
+// A write waits that many turns of the loop, each of which reads what has come on every link, so that what they bring
+// for this one goes out with it. With many quiet games each read brings a few moves, and a write to a link, with the
+// wake-up of its reader, costs more than the moves it carries. The first turn gathers what the present one sends; a
+// finished write's completion already came a turn after it.
+constexpr int TURNS_BEFORE_WRITING = 3;
+constexpr int TURNS_AFTER_A_WRITE = 1;
 
 }  // namespace
 
@@ -126,10 +132,15 @@ bool Link::HasRoomFor(size_t size) {
     return false;
 }
 
-// Posted, so that everything the present turn of the loop sends goes out in one write.
+// Posted, so that everything the present turn of the loop sends, and what the next ones send, goes out in one write.
 void Link::StartWriting() {
-    if (!std::exchange(writing, true))
-        asio::post(socket.get_executor(), [self = shared_from_this()] { self->Write(); });
+    if (!std::exchange(writing, true)) WriteAfter(TURNS_BEFORE_WRITING);
+}
+
+// Each post lines up behind what the loop has found to read meanwhile.
+void Link::WriteAfter(int turns) {
+    if (turns == 0) return Write();
+    asio::post(socket.get_executor(), [self = shared_from_this(), turns] { self->WriteAfter(turns - 1); });
 }
 
 void Link::Write() {
@@ -151,7 +162,8 @@ void Link::WriteRest() {
     socket.async_write_some(beingWritten.Rest(), [self = shared_from_this()](std::error_code error, size_t size) {
         if (error) return self->Abort();
         self->beingWritten.Took(size);
-        self->beingWritten.AllTaken() ? self->Write() : self->WriteRest();
+        if (!self->beingWritten.AllTaken()) return self->WriteRest();
+        self->queued.empty() ? self->Write() : self->WriteAfter(TURNS_AFTER_A_WRITE);
     });
 }
 

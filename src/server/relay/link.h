@@ -56,6 +56,7 @@ private:
     bool SpendAllowance();
     bool HasRoomFor(size_t size);
     void StartWriting();
+    void WriteAfter(int turns);
     void Write();
     void WriteRest();
     void ShrinkWhenQuiet();
