@@ -9,6 +9,7 @@
 #include <asio/write.hpp>
 #include <deque>
 #include <optional>
+#include <ranges>
 
 #include "wire/framing.h"
 
@@ -32,39 +33,48 @@ void Write(Peer& peer) {
     asio::async_write(peer.socket, asio::buffer(peer.beingWritten), [&peer](std::error_code, size_t) { Write(peer); });
 }
 
-void PassOn(std::deque<Peer>& peers, const Peer& sender, std::string_view message) {
-    for (Peer& peer : peers) {
+// The sender's room, as many peers as it holds from its first.
+struct Room {
+    std::deque<Peer>::iterator first;
+    int size;
+};
+
+void PassOn(Room room, const Peer& sender, std::string_view message) {
+    for (Peer& peer : std::ranges::subrange(room.first, room.first + room.size)) {
         if (&peer == &sender) continue;
         peer.queued.append(message).append(MESSAGE_TRAILER);
         if (!std::exchange(peer.writing, true)) asio::post(peer.socket.get_executor(), [&peer] { Write(peer); });
     }
 }
 
-void Read(std::deque<Peer>& peers, Peer& peer) {
-    peer.socket.async_read_some(asio::buffer(peer.chunk), [&](std::error_code error, size_t size) {
+void Read(Room room, Peer& peer) {
+    peer.socket.async_read_some(asio::buffer(peer.chunk), [room, &peer](std::error_code error, size_t size) {
         if (error) return;
         const std::string_view input = peer.input.append(peer.chunk.data(), size);
         size_t start = 0;
         for (size_t end = 0; (end = input.find(COMMAND_END, start)) != input.npos; start = end + 1) {
             if (peer.message) {
-                PassOn(peers, peer, *peer.message);
+                PassOn(room, peer, *peer.message);
             } else {
                 peer.message = input.substr(start, end - start);
             }
         }
         peer.input.erase(0, start);
-        Read(peers, peer);
+        Read(room, peer);
     });
 }
 
-[[noreturn]] void FanOut(asio::ip::tcp::acceptor& acceptor, int peerCount) noexcept {
+[[noreturn]] void FanOut(asio::ip::tcp::acceptor& acceptor, int peerCount, int peersInRoom) noexcept {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     asio::io_context io(1);
     std::deque<Peer> peers;
     while (std::ssize(peers) < peerCount) {
         peers.push_back({asio::ip::tcp::socket(acceptor.accept(io))});
         peers.back().socket.set_option(asio::ip::tcp::no_delay(true));
-        Read(peers, peers.back());
+    }
+    for (auto peer = peers.begin(); peer != peers.end(); ++peer) {
+        const auto index = peer - peers.begin();
+        Read({peer - index % peersInRoom, peersInRoom}, *peer);
     }
     io.run();
     _exit(EXIT_SUCCESS);
@@ -72,13 +82,13 @@ void Read(std::deque<Peer>& peers, Peer& peer) {
 
 }  // namespace
 
-RelayFanOut::RelayFanOut(int peerCount) {
+RelayFanOut::RelayFanOut(int peerCount, int peersInRoom) {
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor(io, {asio::ip::address_v4::loopback(), 0});
     port = acceptor.local_endpoint().port();
     process = fork();
     if (process < 0) throw std::runtime_error("cannot start the bare fan-out");
-    if (process == 0) FanOut(acceptor, peerCount);
+    if (process == 0) FanOut(acceptor, peerCount, peersInRoom);
 }
 
 RelayFanOut::~RelayFanOut() {

@@ -21,15 +21,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Enough that neither relay ever waits for moves (with 512 the bare fan-out did, for 6 % of its turns), and far too
-// few to make anybody a slow reader.
-constexpr int MOVES_IN_FLIGHT = 2048;
 // Written at once, or the players' own system calls would be all that is measured.
 constexpr int MOVES_IN_BURST = 8;
 constexpr std::chrono::seconds TIME_FOR_STRAGGLERS(10);
 
-// Waits for room, since reading has made the socket non-blocking.
-void WriteAll(int socket, std::string_view bytes) {
+// Waits for room, since reading has made the socket non-blocking. False if the relay has ended the link.
+bool WriteAll(int socket, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (sent > 0) {
@@ -37,10 +34,13 @@ void WriteAll(int socket, std::string_view bytes) {
         } else if (errno == EAGAIN) {
             pollfd room{.fd = socket, .events = POLLOUT};
             poll(&room, 1, -1);
+        } else if (errno == EPIPE || errno == ECONNRESET) {
+            return false;
         } else if (errno != EINTR) {
             throw std::runtime_error("a player cannot send");
         }
     }
+    return true;
 }
 
 double SecondsOf(clockid_t clock) {
@@ -82,7 +82,7 @@ struct Player {
 struct RelayPlayers::Table {
     void Listen(Player& player) {
         player.socket.async_read_some(asio::buffer(player.input), [this, &player](std::error_code error, size_t size) {
-            if (error) return;
+            if (error) return NoteCutOff();
             const auto arrived =
                 static_cast<int>(std::count(player.input.data(), player.input.data() + size, MESSAGE_END));
             NoteTimes(player, arrived);
@@ -93,13 +93,14 @@ struct RelayPlayers::Table {
     }
 
     // In a flood, each reading thread sends for its own players too, whenever deliveries arrive: the sender's side
-    // of loopback does much of the receiver's work, so a single sender would limit the run.
+    // of loopback does much of the receiver's work, so a single sender would limit the run. A link that the relay has
+    // ended takes no more, and its reader notes it.
     void SendWhileThereIsRoom(Reader& reader) {
         const int deliveries = MOVES_IN_BURST * (playersInGame - 1);
-        while (outstanding + deliveries <= MOVES_IN_FLIGHT * (playersInGame - 1) && burstsLeft.fetch_sub(1) > 0) {
+        while (outstanding + deliveries <= movesInFlight * (playersInGame - 1) && burstsLeft.fetch_sub(1) > 0) {
             const Player& player = *reader.players[reader.nextSender++ % reader.players.size()];
             outstanding += deliveries;
-            WriteAll(player.descriptor, player.burst);
+            if (!WriteAll(player.descriptor, player.burst)) return;
         }
     }
 
@@ -119,28 +120,41 @@ struct RelayPlayers::Table {
         arrivals.notify_one();
     }
 
-    // Until every burst has been sent and every delivery has arrived, or for TIME_FOR_STRAGGLERS.
+    // A reader's link ends only when the relay cuts it off, which ends the flood: its moves can never all arrive.
+    void NoteCutOff() {
+        burstsLeft = 0;
+        ++cutOff;
+        const std::scoped_lock guard(mutex);
+        arrivals.notify_one();
+    }
+
+    // Until every burst has been sent and every delivery has arrived, or a player is cut off, or for
+    // TIME_FOR_STRAGGLERS.
     void AwaitTheLast() {
         awaited = 0;
         std::unique_lock guard(mutex);
-        arrivals.wait_for(guard, TIME_FOR_STRAGGLERS, [&] { return burstsLeft <= 0 && outstanding <= 0; });
+        arrivals.wait_for(guard, TIME_FOR_STRAGGLERS,
+                          [&] { return (burstsLeft <= 0 && outstanding <= 0) || cutOff > 0; });
         awaited = NOBODY_AWAITS;
     }
 
     static constexpr int NOBODY_AWAITS = std::numeric_limits<int>::min();
 
     const int playersInGame;
+    const int movesInFlight;
     // Before the players, whose sockets belong to them.
     std::deque<Reader> readers;
     std::deque<Player> players;
     std::atomic<int> outstanding = 0;
     std::atomic<int> burstsLeft = 0;
     std::atomic<int> awaited = NOBODY_AWAITS;
+    std::atomic<int> cutOff = 0;
     std::mutex mutex;
     std::condition_variable arrivals;
 };
 
-RelayPlayers::RelayPlayers(int playersInGame, int readingThreads) : table(new Table{playersInGame}) {
+RelayPlayers::RelayPlayers(int playersInGame, int readingThreads, int movesInFlight)
+    : table(new Table{playersInGame, movesInFlight}) {
     for (int count = 0; count < readingThreads; ++count) {
         Reader& reader = table->readers.emplace_back();
         reader.thread = std::thread([&reader] { reader.io.run(); });
@@ -168,6 +182,7 @@ double RelayPlayers::Flood(int moves) {
     for (Reader& reader : table->readers)
         asio::post(reader.io, [this, &reader] { table->SendWhileThereIsRoom(reader); });
     table->AwaitTheLast();
+    if (table->cutOff > 0) throw CutOff();
     if (table->outstanding > 0) throw std::runtime_error("moves were lost in the flood");
     const int deliveries = bursts * MOVES_IN_BURST * (table->playersInGame - 1);
     return deliveries / std::chrono::duration<double>(Clock::now() - start).count();
@@ -186,7 +201,8 @@ RelayPlayers::PacedRun RelayPlayers::Pace(int moves, int movesPerSecond) {
             players[recipient].movesOnTheirWay.push_back(Clock::now());
             ++table->outstanding;
         }
-        WriteAll(players[sender].descriptor, players[sender].move);
+        if (!WriteAll(players[sender].descriptor, players[sender].move))
+            throw std::runtime_error("a player was cut off");
     }
     table->AwaitTheLast();
     PacedRun run{.lost = static_cast<size_t>(table->outstanding.exchange(0))};

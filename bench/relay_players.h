@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,21 @@
 // read on threads of their own, each for a share of the players, so that the players are never what limits a run.
 class RelayPlayers {
 public:
-    RelayPlayers(int playersInGame, int readingThreads);
+    // Enough that neither relay ever waits for moves (with 512 the bare fan-out did, for 6 % of its turns), and far
+    // too few to make anybody a slow reader.
+    static constexpr int MOVES_IN_FLIGHT = 2048;
+
+    // In a flood, at most movesInFlight moves have been sent and not yet reached every recipient.
+    RelayPlayers(int playersInGame, int readingThreads, int movesInFlight = MOVES_IN_FLIGHT);
     ~RelayPlayers();
 
     // Takes over a connected socket. The move is the bytes to write.
     void Add(int socket, std::string move);
 
+    // What a flood throws when the relay has ended a player's link, as it does to a reader that falls behind.
+    struct CutOff : std::runtime_error {
+        CutOff() : std::runtime_error("the relay cut a player off in the flood") {}
+    };
     // Makes that many moves as fast as they are delivered, and returns the deliveries a second.
     double Flood(int moves);
 

@@ -30,6 +30,10 @@ constexpr int FLOOD_MOVES_PER_TURN = 32 << 10;
 // Threads that read what reaches the players, besides the one that sends: enough that none of them is ever busy
 // all the time, so that what a turn measures is the relay.
 constexpr int READING_THREADS = 4;
+// Floods of a game of players who keep up, with this many moves on their way: the relay is to cut none of them off.
+constexpr int WIDE_WINDOWS[] = {4096, 8192};
+constexpr int RUNS_AT_EACH_WINDOW = 4;
+constexpr int WIDE_WINDOW_FLOOD_MOVES = 256 << 10;
 
 std::string MoveEvent(int userID, int instanceID) {
     JsonObject move{{"command", "move"}, {"sender_user_id", userID}, {"puzzle_instance_id", instanceID}};
@@ -74,6 +78,15 @@ std::vector<Seat> SeatGame(const ServerProcess& server, RelayPlayers& seated) {
         seated.Add(player.link->Release(), MoveCommand(player.id, instance["id"].Int()));
     }
     return seats;
+}
+
+// Each seat's twin, linked to the bare fan-out, which takes its first command for the message to pass on.
+void SeatBare(const RelayFanOut& fanOut, const std::vector<Seat>& seats, RelayPlayers& bare) {
+    for (const Seat& seat : seats) {
+        RawSocket socket(fanOut.Port());
+        socket.Write(MoveEvent(seat.userID, seat.instanceID) + COMMAND_END);
+        bare.Add(socket.Release(), MoveCommand(seat.userID, seat.instanceID));
+    }
 }
 
 double Median(std::vector<double> values) {
@@ -183,16 +196,12 @@ JsonObject Compare(const std::string& figure, const std::string& unit, Side real
 }
 
 JsonObject MeasureOneGame() {
-    const RelayFanOut fanOut(PLAYERS_IN_GAME);
+    const RelayFanOut fanOut(PLAYERS_IN_GAME, PLAYERS_IN_GAME);
     const ServerProcess server({.pictures = 1, .arguments = {"--relay-rate", "0"}});
     RelayPlayers real(PLAYERS_IN_GAME, READING_THREADS);
     // The bare players send the very commands of the real ones, and receive the very messages.
     RelayPlayers bare(PLAYERS_IN_GAME, READING_THREADS);
-    for (const Seat& seat : SeatGame(server, real)) {
-        RawSocket socket(fanOut.Port());
-        socket.Write(MoveEvent(seat.userID, seat.instanceID) + COMMAND_END);
-        bare.Add(socket.Release(), MoveCommand(seat.userID, seat.instanceID));
-    }
+    SeatBare(fanOut, SeatGame(server, real), bare);
 
     const auto throughput = [](RelayPlayers& players) { return players.Flood(FLOOD_MOVES_PER_TURN); };
     const auto latency = [](RelayPlayers& players) {
@@ -205,26 +214,55 @@ JsonObject MeasureOneGame() {
         .Append(Compare("latency", "latency_us", realSide, bareSide, latency));
 }
 
+// How many runs of a flood cut a player off, for each window.
+JsonObject MeasureWideWindows() {
+    JsonObject figures{{"runs_at_each_window", RUNS_AT_EACH_WINDOW}};
+    for (const int window : WIDE_WINDOWS) {
+        int cut = 0;
+        for (int run = 0; run < RUNS_AT_EACH_WINDOW; ++run) {
+            const ServerProcess server({.pictures = 1, .arguments = {"--relay-rate", "0"}});
+            RelayPlayers players(PLAYERS_IN_GAME, READING_THREADS, window);
+            SeatGame(server, players);
+            try {
+                players.Flood(WIDE_WINDOW_FLOOD_MOVES);
+            } catch (const RelayPlayers::CutOff&) {
+                ++cut;
+            }
+        }
+        figures.Add("runs_cut_at_" + std::to_string(window) + "_in_flight", cut);
+    }
+    return figures;
+}
+
 JsonObject MeasureCrowd() {
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
 
+    constexpr int LINKS = CROWD_GAMES * PLAYERS_IN_GAME;
+    const RelayFanOut fanOut(LINKS, PLAYERS_IN_GAME);
     const ServerProcess server({.pictures = 1});
     RelayPlayers crowd(PLAYERS_IN_GAME, READING_THREADS);
-    for (int game = 0; game < CROWD_GAMES; ++game) SeatGame(server, crowd);
-    constexpr int LINKS = CROWD_GAMES * PLAYERS_IN_GAME;
+    RelayPlayers bare(PLAYERS_IN_GAME, READING_THREADS);
+    for (int game = 0; game < CROWD_GAMES; ++game) SeatBare(fanOut, SeatGame(server, crowd), bare);
     const auto run = crowd.Pace(LINKS * CROWD_SECONDS, LINKS);
     const double paced = MebibytesOf(server.ProcessID(), "VmRSS");
     crowd.Flood(CROWD_FLOOD_MOVES);
     // The server lets go of a burst's room a second after it.
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    return {{"links", LINKS},          {"delivered", run.microseconds.size()},
-            {"lost", run.lost},        {"crowd_latency_us", Median(run.microseconds)},
-            {"server_rss_mib", paced}, {"server_rss_after_flood_mib", MebibytesOf(server.ProcessID(), "VmRSS")}};
+    JsonObject figures{
+        {"links", LINKS},          {"delivered", run.microseconds.size()},
+        {"lost", run.lost},        {"crowd_latency_us", Median(run.microseconds)},
+        {"server_rss_mib", paced}, {"server_rss_after_flood_mib", MebibytesOf(server.ProcessID(), "VmRSS")}};
+
+    // Each game has few of the moves in flight, so each read and each write carries few of them.
+    const auto throughput = [](RelayPlayers& players) { return players.Flood(FLOOD_MOVES_PER_TURN); };
+    return figures.Append(Compare("crowd_throughput", "crowd_deliveries_per_second",
+                                  {crowd, static_cast<pid_t>(server.ProcessID())}, {bare, fanOut.ProcessID()},
+                                  throughput));
 }
 
-const BenchScene SCENE("relay", [] { return MeasureOneGame().Append(MeasureCrowd()); });
+const BenchScene SCENE("relay", [] { return MeasureOneGame().Append(MeasureWideWindows()).Append(MeasureCrowd()); });
 
 }  // namespace

@@ -1,9 +1,14 @@
 // A link's clocks, with limits short enough to watch.
 #include "server/relay/link.h"
 
+#include <sys/socket.h>
+
 #include <asio/io_context.hpp>
+#include <atomic>
+#include <thread>
 
 #include "party.h"
+#include "wire/framing.h"
 
 namespace {
 
@@ -44,6 +49,75 @@ TEST_F(Links, AHastySenderIsSlowedDownAndLosesNothing) {
     while (commands.size() < sent.size() && io.run_one_for(60s)) continue;
     EXPECT_EQ(commands, sent);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
+}
+
+// A link that the kernel takes little of at a time, so that it holds most of what is on its way to its reader.
+class Queues : public testing::Test {
+protected:
+    static constexpr size_t LIMIT = 4 << 20;
+    static constexpr size_t MESSAGE_BYTES = 1 << 10;
+    static constexpr size_t BURST_BYTES = 8 * LIMIT;
+    // What the others in a game have sent and the reader has not yet read, as in a flood of a game that keeps up.
+    static constexpr size_t IN_FLIGHT_BYTES = LIMIT * 7 / 8;
+    static constexpr int KERNEL_BUFFER_BYTES = 64 << 10;
+
+    struct Outcome {
+        bool cut = false;
+        size_t received = 0;
+    };
+
+    // A reader that reads is sent the burst no faster than it reads; one that does not is sent it all the same.
+    Outcome SendBurst(bool reads) {
+        asio::io_context io;
+        RawSocket app(acceptor.local_endpoint().port());
+        asio::ip::tcp::socket socket = acceptor.accept(io);
+        socket.set_option(asio::socket_base::send_buffer_size(KERNEL_BUFFER_BYTES));
+        const int descriptor = app.Release();
+        setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &KERNEL_BUFFER_BYTES, sizeof KERNEL_BUFFER_BYTES);
+
+        Outcome outcome;
+        const auto link = std::make_shared<server::Link>(std::move(socket), server::LinkLimits{.queuedBytes = LIMIT});
+        link->Start([](std::string_view) {}, [&outcome] { outcome.cut = true; });
+        link->Admit();
+        std::atomic<size_t> received = 0;
+        std::jthread reader;
+        if (reads) {
+            reader = std::jthread([&received, descriptor] {
+                std::vector<char> chunk(64 << 10);
+                while (received < BURST_BYTES) {
+                    const ssize_t size = recv(descriptor, chunk.data(), chunk.size(), 0);
+                    if (size <= 0) return;
+                    received += size;
+                }
+            });
+        }
+        const std::string message(MESSAGE_BYTES - MESSAGE_TRAILER.size(), 'x');
+        // As many at a time as there is room for in flight, as a game's moves come in a turn of the server's loop.
+        for (size_t sent = 0; sent < BURST_BYTES && !outcome.cut; io.run_one_for(10ms)) {
+            for (; sent < BURST_BYTES && (!reads || sent - received < IN_FLIGHT_BYTES); sent += MESSAGE_BYTES) {
+                link->Send(message);
+            }
+        }
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (reads && !outcome.cut && received < BURST_BYTES && std::chrono::steady_clock::now() < deadline) {
+            io.run_one_for(10ms);
+        }
+        io.poll();
+        if (reader.joinable()) reader.join();
+        outcome.received = received;
+        close(descriptor);
+        return outcome;
+    }
+
+    asio::io_context listening;
+    asio::ip::tcp::acceptor acceptor{listening, {asio::ip::address_v4::loopback(), 0}};
+};
+
+TEST_F(Queues, AReaderThatKeepsUpWithABurstIsNotCutAndOneThatStopsReadingIs) {
+    const Outcome keepingUp = SendBurst(true);
+    EXPECT_FALSE(keepingUp.cut);
+    EXPECT_EQ(keepingUp.received, BURST_BYTES);
+    EXPECT_TRUE(SendBurst(false).cut);
 }
 
 }  // namespace

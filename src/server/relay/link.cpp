@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <asio/post.hpp>
-#include <asio/write.hpp>
 #include <cstring>
 
 #include "wire/framing.h"
@@ -22,6 +21,12 @@ constexpr size_t LEAST_READ_BYTES = 4 << 10;
 // during a flood each link is idle between two writes, and growing the buffers again each time costs throughput.
 constexpr size_t KEPT_OUTPUT_BYTES = 16 << 10;
 constexpr std::chrono::seconds TIME_BEFORE_SHRINKING(1);
+// A write waits that many turns of the loop, each of which reads what has come on every link, so that what they bring
+// for this one goes out with it. With many quiet games each read brings a few moves, and a write to a link, with the
+// wake-up of its reader, costs more than the moves it carries. The first turn gathers what the present one sends; a
+// finished write's completion already came a turn after it.
+constexpr int TURNS_BEFORE_WRITING = 3;
+constexpr int TURNS_AFTER_A_WRITE = 1;
 
 }  // namespace
 
@@ -127,10 +132,15 @@ bool Link::HasRoomFor(size_t size) {
     return false;
 }
 
-// Posted, so that everything the present turn of the loop sends goes out in one write.
+// Posted, so that everything the present turn of the loop sends, and what the next ones send, goes out in one write.
 void Link::StartWriting() {
-    if (!std::exchange(writing, true))
-        asio::post(socket.get_executor(), [self = shared_from_this()] { self->Write(); });
+    if (!std::exchange(writing, true)) WriteAfter(TURNS_BEFORE_WRITING);
+}
+
+// Each post lines up behind what the loop has found to read meanwhile.
+void Link::WriteAfter(int turns) {
+    if (turns == 0) return Write();
+    asio::post(socket.get_executor(), [self = shared_from_this(), turns] { self->WriteAfter(turns - 1); });
 }
 
 void Link::Write() {
@@ -143,8 +153,17 @@ void Link::Write() {
         return;
     }
     beingWritten.swap(queued);
-    asio::async_write(socket, beingWritten.Buffers(), [self = shared_from_this()](std::error_code error, size_t) {
-        error ? self->Abort() : self->Write();
+    beingWritten.Gather();
+    WriteRest();
+}
+
+// A write at a time, so that what the kernel takes stops counting against the link's room as soon as it is taken.
+void Link::WriteRest() {
+    socket.async_write_some(beingWritten.Rest(), [self = shared_from_this()](std::error_code error, size_t size) {
+        if (error) return self->Abort();
+        self->beingWritten.Took(size);
+        if (!self->beingWritten.AllTaken()) return self->WriteRest();
+        self->queued.empty() ? self->Write() : self->WriteAfter(TURNS_AFTER_A_WRITE);
     });
 }
 
@@ -165,6 +184,8 @@ void Link::Output::clear() {
     runs.clear();
     ownBytes = 0;
     bytes = 0;
+    taken = 0;
+    takenRuns = 0;
 }
 
 void Link::Output::swap(Output& other) noexcept {
@@ -174,6 +195,8 @@ void Link::Output::swap(Output& other) noexcept {
     std::swap(runs, other.runs);
     std::swap(gathered, other.gathered);
     std::swap(bytes, other.bytes);
+    std::swap(taken, other.taken);
+    std::swap(takenRuns, other.takenRuns);
 }
 
 size_t Link::Output::Capacity() const {
@@ -217,14 +240,24 @@ void Link::Output::Append(const std::shared_ptr<SharedMessages>& messages, size_
     }
 }
 
-const std::vector<asio::const_buffer>& Link::Output::Buffers() {
+void Link::Output::Gather() {
     gathered.clear();
     for (const Run& run : runs) {
         if (run.shared) run.shared->sealed = true;
         const char* start = run.shared ? run.shared->bytes.data() : buffer.get();
         gathered.emplace_back(start + run.offset, run.size);
     }
-    return gathered;
+}
+
+std::span<const asio::const_buffer> Link::Output::Rest() const { return std::span(gathered).subspan(takenRuns); }
+
+void Link::Output::Took(size_t size) {
+    taken += size;
+    while (size > 0 && size >= gathered[takenRuns].size()) {
+        size -= gathered[takenRuns].size();
+        runs[takenRuns++].shared.reset();
+    }
+    if (size > 0) gathered[takenRuns] += size;
 }
 
 // Reading goes on until the app hangs up: closing with unread input would reset the connection, and the app could

@@ -6,6 +6,7 @@
 #include <asio/steady_timer.hpp>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,7 +56,9 @@ private:
     bool SpendAllowance();
     bool HasRoomFor(size_t size);
     void StartWriting();
+    void WriteAfter(int turns);
     void Write();
+    void WriteRest();
     void ShrinkWhenQuiet();
     void SetDeadline(Clock::duration fromNow);
     void WatchDeadline();
@@ -83,9 +86,9 @@ private:
         static constexpr size_t RUN_CHARGE = 256;
 
         bool empty() const { return bytes == 0; }
-        // What the bytes waiting here hold, with what each run takes to keep, so that a reader sent runs of a few
-        // bytes is charged for what they cost.
-        size_t Charge() const { return bytes + runs.size() * RUN_CHARGE; }
+        // What the bytes still waiting here hold, with what each run takes to keep, so that a reader sent runs of a
+        // few bytes is charged for what they cost. What the kernel has taken is not held.
+        size_t Charge() const { return bytes - taken + (runs.size() - takenRuns) * RUN_CHARGE; }
         size_t Capacity() const;
         void clear();
         // Lets go of room beyond a little while nothing waits in it.
@@ -93,8 +96,13 @@ private:
         void swap(Output& other) noexcept;
         void Append(std::string_view message, std::string_view trailer);
         void Append(const std::shared_ptr<SharedMessages>& messages, size_t offset, size_t size);
-        // Where the bytes lie, for one gathered write; what is shared takes nothing more from then on.
-        const std::vector<asio::const_buffer>& Buffers();
+        // Notes where the bytes lie, for gathered writes; what is shared takes nothing more from then on.
+        void Gather();
+        // Where the bytes lie that no write has taken yet.
+        std::span<const asio::const_buffer> Rest() const;
+        // A write took that many of them. Shared messages that it took whole are let go at once.
+        void Took(size_t size);
+        bool AllTaken() const { return taken == bytes; }
 
     private:
         // A run of the shared messages, or without them of the link's own bytes.
@@ -108,8 +116,11 @@ private:
         size_t ownBytes = 0;
         size_t capacity = 0;
         std::vector<Run> runs;
+        // One for each run; those before takenRuns are written, and the next one is cut to what is not.
         std::vector<asio::const_buffer> gathered;
         size_t bytes = 0;
+        size_t taken = 0;
+        size_t takenRuns = 0;
     };
     Output queued;
     Output beingWritten;
