@@ -2,8 +2,10 @@
 #include "server/relay/link.h"
 
 #include <asio/io_context.hpp>
+#include <thread>
 
 #include "party.h"
+#include "wire/framing.h"
 
 namespace {
 
@@ -32,6 +34,38 @@ TEST_F(Links, OneThatIsNotAdmittedInTimeIsClosed) {
 
 TEST_F(Links, OneThatFallsSilentIsClosed) {
     Start({.timeToConnect = 1h, .silence = 1ms})->Admit();
+    io.run_for(60s);
+    EXPECT_TRUE(closed);
+}
+
+// Like the app, the watcher says nothing while it hears from the server, here from a move every tenth of a second.
+TEST_F(Links, OneWhoOnlyWatchesStaysWhileOneWhoStopsReadingIsClosed) {
+    constexpr auto SILENCE = 1s;
+    const auto link = Start({.queuedBytes = 1 << 30, .timeToConnect = 1h, .silence = SILENCE});
+    link->Admit();
+    std::thread watcher([this] {
+        while (const auto message = app.ReadUntil(MESSAGE_TRAILER)) {
+            if (message == "last") return;
+        }
+    });
+    asio::steady_timer ticks(io);
+    const auto watchUntil = std::chrono::steady_clock::now() + 4 * SILENCE;
+    bool watched = false;
+    std::function<void()> move = [&] {
+        if (std::exchange(watched, std::chrono::steady_clock::now() >= watchUntil)) return io.stop();
+        link->Send(watched ? "last" : "move");
+        ticks.expires_after(100ms);
+        ticks.async_wait([&](std::error_code) { move(); });
+    };
+    move();
+    io.run_for(60s);
+    io.restart();
+    watcher.join();
+    EXPECT_FALSE(closed);
+
+    // Far more than the kernel holds for a reader who takes nothing, and far less than the queue allows.
+    const std::string flood(16 << 20, 'x');
+    link->Send(flood);
     io.run_for(60s);
     EXPECT_TRUE(closed);
 }

@@ -34,7 +34,8 @@ public:
 
     // Each command is still followed by its NUL. onClosed comes once, and never from inside a call to this link.
     void Start(std::function<void(std::string_view)> onCommand, std::function<void()> onClosed);
-    // The app has said who it is: from now on only silence ends the link.
+    // The app has said who it is: from now on only silence ends the link, while it neither says anything nor takes
+    // what it is sent.
     void Admit();
     void Send(std::string_view message);
     // The messages at [offset, offset + size) of what several links share, trailers included.
@@ -57,6 +58,7 @@ private:
     void StartWriting();
     void Write();
     void ShrinkWhenQuiet();
+    void StillThere();
     void SetDeadline(Clock::duration fromNow);
     void WatchDeadline();
     void Abort();
