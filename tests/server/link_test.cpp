@@ -1,7 +1,9 @@
-// A link's clocks, with limits short enough to watch.
+// A link's clocks, with limits short enough to watch, and the bounds of the server's links.
+#include "server/relay/game_server.h"
 #include "server/relay/link.h"
 
 #include <asio/io_context.hpp>
+#include <deque>
 #include <thread>
 
 #include "party.h"
@@ -78,6 +80,30 @@ TEST_F(Links, AHastySenderIsSlowedDownAndLosesNothing) {
     while (commands.size() < sent.size() && io.run_one_for(60s)) continue;
     EXPECT_EQ(commands, sent);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
+}
+
+// A link that did not get in is closed at once, and the app tries again as after any lost link.
+TEST(GameServer, AnAddressHoldsSoManyLinksWhileOthersStillLink) {
+    const size_t perAddress = server::LinkCaps().perAddress;
+    const ServerProcess server;
+    std::deque<RawPlayer> classroom;
+    while (classroom.size() < perAddress) classroom.emplace_back(server, "", "127.0.0.2").Link();
+    RawPlayer latecomer(server, "", "127.0.0.2");
+    const auto tryToLink = [&] {
+        RawSocket attempt(server.GamePort(), "127.0.0.2");
+        attempt.Write(latecomer.ConnectCommand());
+        return attempt.ReadUntil(MESSAGE_TRAILER);
+    };
+    EXPECT_EQ(tryToLink(), std::nullopt);
+    RawPlayer(server).Link();
+    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (game links of one address) 127.0.0.2"));
+
+    // The place is free once the server has seen the hang-up.
+    classroom.front().link.reset();
+    const auto patience = std::chrono::steady_clock::now() + 60s;
+    std::optional<std::string> answer;
+    while (!answer && std::chrono::steady_clock::now() < patience) answer = tryToLink();
+    EXPECT_EQ(answer, R"({"command":"connected"})");
 }
 
 }  // namespace

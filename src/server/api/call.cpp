@@ -1,6 +1,7 @@
 #include "server/api/call.h"
 
 #include "server/gate.h"
+#include "server/refusals.h"
 #include "server/secrets.h"
 #include "server/text.h"
 #include "wire/numbers.h"
@@ -85,6 +86,12 @@ void Call::AllowMail(int accountID, std::string_view recipient) const {
     Admit({{MAILS_FOR_ACCOUNT, std::to_string(accountID)},
            {MAILS_TO_RECIPIENT, FoldCase(recipient)},
            {MAILS_FROM_ADDRESS, request.address}});
+}
+
+void Call::AllowNewUser() const {
+    if (services.throttle.Admit({{NEW_USERS, request.address}}, Now())) return;
+    LogRefusal("new users", request.address);
+    throw Refusal{TOO_MANY_ATTEMPTS};
 }
 
 void Call::Admit(std::initializer_list<Throttle::Count> counts) const {
