@@ -264,7 +264,7 @@ void Link::Close() {
 // move. What it takes is as good a sign as what it says: a reader who stops taking it lets the write stall, and the
 // deadline passes.
 void Link::StillThere() {
-    if (admitted) deadline = Clock::now() + limits.silence;
+    if (admitted && IsOpen()) deadline = Clock::now() + limits.silence;
 }
 
 void Link::SetDeadline(Clock::duration fromNow) {
