@@ -1,6 +1,6 @@
 // A link's clocks, with limits short enough to watch, and the bounds of the server's links.
-#include "server/relay/game_server.h"
 #include "server/relay/link.h"
+#include "server/relay/game_server.h"
 
 #include <asio/io_context.hpp>
 #include <deque>

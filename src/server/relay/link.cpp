@@ -1,11 +1,11 @@
 #include "server/relay/link.h"
 
+#include <netinet/tcp.h>
+
 #include <algorithm>
 #include <asio/post.hpp>
 #include <asio/write.hpp>
 #include <cstring>
-
-#include <netinet/tcp.h>
 
 #include "wire/framing.h"
 
@@ -24,8 +24,8 @@ constexpr size_t LEAST_READ_BYTES = 4 << 10;
 // during a flood each link is idle between two writes, and growing the buffers again each time costs throughput.
 constexpr size_t KEPT_OUTPUT_BYTES = 16 << 10;
 constexpr std::chrono::seconds TIME_BEFORE_SHRINKING(1);
-// A machine that vanished takes nothing and says nothing, and the kernel finds it: while nothing is sent, by probes after
-// a minute of quiet, six of them ten seconds apart; while what was sent goes unacknowledged, after two minutes.
+// A machine that vanished takes nothing and says nothing, and the kernel finds it: while nothing is sent, by probes
+// after a minute of quiet, six of them ten seconds apart; while what was sent goes unacknowledged, after two minutes.
 constexpr int KEEP_ALIVE_IDLE_SECONDS = 60;
 constexpr int KEEP_ALIVE_INTERVAL_SECONDS = 10;
 constexpr int KEEP_ALIVE_PROBES = 6;
