@@ -65,7 +65,7 @@ TEST_F(Links, OneWhoOnlyWatchesStaysWhileOneWhoStopsReadingIsClosed) {
     watcher.join();
     EXPECT_FALSE(closed);
 
-    // Far more than the kernel holds for a reader who takes nothing, and far less than the queue allows.
+    // Far more than the machine of a reader who takes nothing acknowledges, and far less than the queue allows.
     const std::string flood(16 << 20, 'x');
     link->Send(flood);
     io.run_for(60s);

@@ -1,12 +1,11 @@
 #include "server/relay/link.h"
 
-#include <netinet/tcp.h>
-
 #include <algorithm>
 #include <asio/post.hpp>
 #include <asio/write.hpp>
 #include <cstring>
 
+#include "server/relay/acknowledged.h"
 #include "wire/framing.h"
 
 namespace server {
@@ -24,24 +23,6 @@ constexpr size_t LEAST_READ_BYTES = 4 << 10;
 // during a flood each link is idle between two writes, and growing the buffers again each time costs throughput.
 constexpr size_t KEPT_OUTPUT_BYTES = 16 << 10;
 constexpr std::chrono::seconds TIME_BEFORE_SHRINKING(1);
-// A machine that vanished takes nothing and says nothing, and the kernel finds it: while nothing is sent, by probes
-// after a minute of quiet, six of them ten seconds apart; while what was sent goes unacknowledged, after two minutes.
-constexpr int KEEP_ALIVE_IDLE_SECONDS = 60;
-constexpr int KEEP_ALIVE_INTERVAL_SECONDS = 10;
-constexpr int KEEP_ALIVE_PROBES = 6;
-constexpr unsigned UNACKNOWLEDGED_MILLISECONDS = 120'000;
-
-void WatchForVanishing(asio::ip::tcp::socket& socket) {
-    const int descriptor = socket.native_handle();
-    const int on = 1;
-    setsockopt(descriptor, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
-    setsockopt(descriptor, IPPROTO_TCP, TCP_KEEPIDLE, &KEEP_ALIVE_IDLE_SECONDS, sizeof KEEP_ALIVE_IDLE_SECONDS);
-    setsockopt(descriptor, IPPROTO_TCP, TCP_KEEPINTVL, &KEEP_ALIVE_INTERVAL_SECONDS,
-               sizeof KEEP_ALIVE_INTERVAL_SECONDS);
-    setsockopt(descriptor, IPPROTO_TCP, TCP_KEEPCNT, &KEEP_ALIVE_PROBES, sizeof KEEP_ALIVE_PROBES);
-    setsockopt(descriptor, IPPROTO_TCP, TCP_USER_TIMEOUT, &UNACKNOWLEDGED_MILLISECONDS,
-               sizeof UNACKNOWLEDGED_MILLISECONDS);
-}
 
 }  // namespace
 
@@ -54,7 +35,6 @@ Link::Link(asio::ip::tcp::socket connection, const LinkLimits& limits)
       deadlineTimer(socket.get_executor()) {
     std::error_code ignored;
     socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-    WatchForVanishing(socket);
 }
 
 void Link::Start(std::function<void(std::string_view)> commandHandler, std::function<void()> closeHandler) {
@@ -66,6 +46,7 @@ void Link::Start(std::function<void(std::string_view)> commandHandler, std::func
 
 void Link::Admit() {
     admitted = true;
+    acknowledgedBytes = AcknowledgedBytes(socket.native_handle()).value_or(0);
     SetDeadline(limits.silence);
 }
 
@@ -88,7 +69,7 @@ void Link::Read() {
         reading = false;
         if (error) return Abort();
         if (!IsOpen()) return Read();
-        StillThere();
+        if (admitted) deadline = Clock::now() + limits.silence;
         inputBytes += size;
         HandleInput();
     });
@@ -165,9 +146,7 @@ void Link::Write() {
     }
     beingWritten.swap(queued);
     asio::async_write(socket, beingWritten.Buffers(), [self = shared_from_this()](std::error_code error, size_t) {
-        if (error) return self->Abort();
-        self->StillThere();
-        self->Write();
+        error ? self->Abort() : self->Write();
     });
 }
 
@@ -261,10 +240,11 @@ void Link::Close() {
 }
 
 // The app asks for a sign of life only when it has heard nothing, so one who only watches says nothing while others
-// move. What it takes is as good a sign as what it says: a reader who stops taking it lets the write stall, and the
-// deadline passes.
-void Link::StillThere() {
-    if (admitted && IsOpen()) deadline = Clock::now() + limits.silence;
+// move. That its machine acknowledges what it is sent is as good a sign: a machine that vanished acknowledges nothing,
+// and one whose app stops reading stops once the room it offers is full.
+bool Link::OutputTaken() {
+    const std::optional<uint64_t> acknowledged = AcknowledgedBytes(socket.native_handle());
+    return acknowledged && *acknowledged > std::exchange(acknowledgedBytes, *acknowledged);
 }
 
 void Link::SetDeadline(Clock::duration fromNow) {
@@ -277,7 +257,9 @@ void Link::WatchDeadline() {
     deadlineTimer.expires_at(deadline);
     deadlineTimer.async_wait([this, self = shared_from_this()](std::error_code cancelled) {
         if (cancelled || state == State::Closed) return;
-        Clock::now() < deadline ? WatchDeadline() : Abort();
+        if (Clock::now() < deadline) return WatchDeadline();
+        if (admitted && IsOpen() && OutputTaken()) return SetDeadline(limits.silence);
+        Abort();
     });
 }
 
