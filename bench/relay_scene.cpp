@@ -62,9 +62,12 @@ struct Seat {
     int instanceID;
 };
 
-std::vector<Seat> SeatGame(const ServerProcess& server, RelayPlayers& seated) {
+// The server holds only so many links of one address, so each game's players come from one of their own, as players at
+// different homes do.
+std::vector<Seat> SeatGame(const ServerProcess& server, RelayPlayers& seated, int game = 0) {
+    const std::string from = "127.0." + std::to_string(1 + game / 250) + '.' + std::to_string(1 + game % 250);
     std::deque<RawPlayer> players;
-    while (players.size() < PLAYERS_IN_GAME) players.emplace_back(server);
+    while (players.size() < PLAYERS_IN_GAME) players.emplace_back(server, "", from);
     const Json instance = players[0].StartPuzzle();
     for (RawPlayer& player : players) {
         player.Get("join_by_code", {{"join_code", instance["join_code"].Utf8()}});
@@ -245,7 +248,7 @@ JsonObject MeasureCrowd() {
     const ServerProcess server({.pictures = 1});
     RelayPlayers crowd(PLAYERS_IN_GAME, READING_THREADS);
     RelayPlayers bare(PLAYERS_IN_GAME, READING_THREADS);
-    for (int game = 0; game < CROWD_GAMES; ++game) SeatBare(fanOut, SeatGame(server, crowd), bare);
+    for (int game = 0; game < CROWD_GAMES; ++game) SeatBare(fanOut, SeatGame(server, crowd, game), bare);
     const auto run = crowd.Pace(LINKS * CROWD_SECONDS, LINKS);
     const double paced = MebibytesOf(server.ProcessID(), "VmRSS");
     crowd.Flood(CROWD_FLOOD_MOVES);

@@ -48,6 +48,8 @@ const char* Trouble(const ApiReply& reply) {
         return "Messages/certificate_not_trusted";
     }
     if (reply.web.isNetworkError) return "Messages/trouble_connecting";
+    // A service that makes a user for each new device makes only so many for one address.
+    if (reply.Code() == "too_many_attempts") return "Messages/too_many_attempts";
     if (reply.web.isHttpError) return "Messages/trouble_accessing_data";
     // A refusal has none of the keys, and would be taken for an account without a name.
     if (reply.json.IsObject() && reply["success"].Utf8() != "false") return nullptr;

@@ -16,12 +16,22 @@
 namespace server {
 namespace {
 
-// Every link is an open file, and the usual allowance is about a thousand.
-void AllowManyLinks() {
+// Descriptors that game links never take: the HTTP service's connections, with the pictures and the database that
+// its requests open, and the server's own files. An eighth of them at least, and at least this many.
+constexpr rlim_t RESERVED_FILES = 512;
+
+// Every link is an open file, and the usual allowance is about a thousand. Returns how many links may be open.
+size_t AllowManyLinks() {
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
+    const rlim_t before = files.rlim_cur;
     files.rlim_cur = files.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &files);
+    if (setrlimit(RLIMIT_NOFILE, &files) != 0) files.rlim_cur = before;
+    const rlim_t reserved = std::max(RESERVED_FILES, files.rlim_cur / 8);
+    const size_t links = files.rlim_cur > 2 * reserved ? files.rlim_cur - reserved : files.rlim_cur / 2;
+    Log("open files: ", files.rlim_cur, before == files.rlim_cur ? "" : " (raised from " + std::to_string(before) + ")",
+        "; game links: at most ", links);
+    return links;
 }
 
 void FillEmptyLibrary(Store& store, const ServeOptions& options) {
@@ -43,12 +53,13 @@ LiveLinks ReachLinks(asio::io_context& io, Hub& hub) {
 }  // namespace
 
 void Serve(const ServeOptions& options) {
-    AllowManyLinks();
+    const size_t linksInAll = AllowManyLinks();
     Store store(options.dataDirectory);
     asio::io_context io(1);
     const asio::ip::address address = asio::ip::make_address(options.listen);
 
-    GameServer gameServer(io, store, {address, options.gamePort}, {.commandsPerSecond = options.relayRate});
+    GameServer gameServer(io, store, {address, options.gamePort}, {.commandsPerSecond = options.relayRate},
+                          {.inAll = linksInAll});
     VoiceRelay voiceRelay(io, gameServer.hub, {address, options.voicePort}, options.voiceTokenKey);
     Services services{.store = store,
                       .dataDirectory = options.dataDirectory,

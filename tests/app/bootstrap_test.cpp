@@ -82,6 +82,7 @@ TEST_F(Bootstrap, SaysWhatIsWrongAndTriesAgainEveryTenSeconds) {
         {{R"({"userID":1,"us)", 200, 500}, "Messages/trouble_connecting"},
         {{R"({"success":"false"})"}, "Messages/problem_fetching_data"},
         {{"{}", 503}, "Messages/trouble_accessing_data"},
+        {{R"({"success":"false","message":"too_many_attempts"})", 400}, "Messages/too_many_attempts"},
     };
     for (const auto& [reply, term] : faults) {
         service.Answer(BOOTSTRAP, reply);

@@ -134,6 +134,15 @@ TEST_F(Accounts, PasswordHashesAreRationedForEachAddressAndAResetForNobodyCostsN
     EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (too many: hash) 127.0.0.1"));
 }
 
+TEST_F(Accounts, AnAddressMakesSoManyUsersWhileItsOwnStillComeBack) {
+    // Ada's and the tablet's came first.
+    for (size_t made = 2; made < server::NEW_USERS.events; ++made) RawPlayer{server};
+    EXPECT_EQ(Verdict(ada.Get("connect", {{"unique_id", "a new device"}})), "too_many_attempts");
+    EXPECT_NO_THROW(tablet.Bootstrap());
+    EXPECT_NO_THROW(RawPlayer(server, "", "127.0.0.2"));
+    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (new users) 127.0.0.1"));
+}
+
 TEST_F(Accounts, MailsAreRationedForEachAccountRecipientAndAddress) {
     using server::MAILS_FOR_ACCOUNT, server::MAILS_FROM_ADDRESS, server::MAILS_TO_RECIPIENT;
     const auto reset = [&] {

@@ -1,10 +1,12 @@
-// A link's clocks, with limits short enough to watch.
+// A link's clocks, with limits short enough to watch, and the bounds of the server's links.
 #include "server/relay/link.h"
+#include "server/relay/game_server.h"
 
 #include <sys/socket.h>
 
 #include <asio/io_context.hpp>
 #include <atomic>
+#include <deque>
 #include <thread>
 
 #include "party.h"
@@ -37,6 +39,38 @@ TEST_F(Links, OneThatIsNotAdmittedInTimeIsClosed) {
 
 TEST_F(Links, OneThatFallsSilentIsClosed) {
     Start({.timeToConnect = 1h, .silence = 1ms})->Admit();
+    io.run_for(60s);
+    EXPECT_TRUE(closed);
+}
+
+// Like the app, the watcher says nothing while it hears from the server, here from a move every tenth of a second.
+TEST_F(Links, OneWhoOnlyWatchesStaysWhileOneWhoStopsReadingIsClosed) {
+    constexpr auto SILENCE = 1s;
+    const auto link = Start({.queuedBytes = 1 << 30, .timeToConnect = 1h, .silence = SILENCE});
+    link->Admit();
+    std::thread watcher([this] {
+        while (const auto message = app.ReadUntil(MESSAGE_TRAILER)) {
+            if (message == "last") return;
+        }
+    });
+    asio::steady_timer ticks(io);
+    const auto watchUntil = std::chrono::steady_clock::now() + 4 * SILENCE;
+    bool watched = false;
+    std::function<void()> move = [&] {
+        if (std::exchange(watched, std::chrono::steady_clock::now() >= watchUntil)) return io.stop();
+        link->Send(watched ? "last" : "move");
+        ticks.expires_after(100ms);
+        ticks.async_wait([&](std::error_code) { move(); });
+    };
+    move();
+    io.run_for(60s);
+    io.restart();
+    watcher.join();
+    EXPECT_FALSE(closed);
+
+    // Far more than the machine of a reader who takes nothing acknowledges, and far less than the queue allows.
+    const std::string flood(16 << 20, 'x');
+    link->Send(flood);
     io.run_for(60s);
     EXPECT_TRUE(closed);
 }
@@ -118,6 +152,30 @@ TEST_F(Queues, AReaderThatKeepsUpWithABurstIsNotCutAndOneThatStopsReadingIs) {
     EXPECT_FALSE(keepingUp.cut);
     EXPECT_EQ(keepingUp.received, BURST_BYTES);
     EXPECT_TRUE(SendBurst(false).cut);
+}
+
+// A link that did not get in is closed at once, and the app tries again as after any lost link.
+TEST(GameServer, AnAddressHoldsSoManyLinksWhileOthersStillLink) {
+    const size_t perAddress = server::LinkCaps().perAddress;
+    const ServerProcess server;
+    std::deque<RawPlayer> classroom;
+    while (classroom.size() < perAddress) classroom.emplace_back(server, "", "127.0.0.2").Link();
+    RawPlayer latecomer(server, "", "127.0.0.2");
+    const auto tryToLink = [&] {
+        RawSocket attempt(server.GamePort(), "127.0.0.2");
+        attempt.Write(latecomer.ConnectCommand());
+        return attempt.ReadUntil(MESSAGE_TRAILER);
+    };
+    EXPECT_EQ(tryToLink(), std::nullopt);
+    RawPlayer(server).Link();
+    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (game links of one address) 127.0.0.2"));
+
+    // The place is free once the server has seen the hang-up.
+    classroom.front().link.reset();
+    const auto patience = std::chrono::steady_clock::now() + 60s;
+    std::optional<std::string> answer;
+    while (!answer && std::chrono::steady_clock::now() < patience) answer = tryToLink();
+    EXPECT_EQ(answer, R"({"command":"connected"})");
 }
 
 }  // namespace

@@ -13,10 +13,11 @@ namespace {
 constexpr time_t PATIENCE_SECONDS = 60;
 
 template <typename Send>
-HttpReply Exchange(const ServerProcess& server, Send send) {
+HttpReply Exchange(const ServerProcess& server, Send send, const std::string& from = {}) {
     // The server may hang up on a body that it refuses.
     std::signal(SIGPIPE, SIG_IGN);
     httplib::Client client("127.0.0.1", server.HttpPort());
+    if (!from.empty()) client.set_interface(from);
     client.set_url_encode(false);
     client.set_tcp_nodelay(true);
     client.set_read_timeout(PATIENCE_SECONDS);
@@ -40,8 +41,8 @@ Json JsonOf(const HttpReply& reply) { return Json::Parse(std::string_view(reply.
 
 }  // namespace
 
-HttpReply Fetch(const ServerProcess& server, const std::string& path) {
-    return Exchange(server, [&](httplib::Client& client) { return client.Get(path); });
+HttpReply Fetch(const ServerProcess& server, const std::string& path, const std::string& from) {
+    return Exchange(server, [&](httplib::Client& client) { return client.Get(path); }, from);
 }
 
 std::string Verdict(const Json& reply) {
@@ -49,8 +50,8 @@ std::string Verdict(const Json& reply) {
     return reply["success"].IsString() && reply["success"].Utf8() == "true" ? "ok" : reply["message"].Utf8();
 }
 
-RawPlayer::RawPlayer(const ServerProcess& server, const std::string& username)
-    : server(server), clientID(QUuid::createUuid().toString(QUuid::Id128).toStdString()) {
+RawPlayer::RawPlayer(const ServerProcess& server, const std::string& username, std::string from)
+    : server(server), from(std::move(from)), clientID(QUuid::createUuid().toString(QUuid::Id128).toStdString()) {
     Bootstrap();
     if (username.empty()) return;
     if (Verdict(Get("change_username", {{"username", username}})) != "ok") throw std::runtime_error("name refused");
@@ -63,13 +64,16 @@ Fields RawPlayer::Identified(Fields fields) const {
 }
 
 Json RawPlayer::Get(const std::string& endpoint, Fields fields) const {
-    return JsonOf(Fetch(server, PathOf(endpoint) + '?' + UrlEncode(Identified(std::move(fields)))));
+    return JsonOf(Fetch(server, PathOf(endpoint) + '?' + UrlEncode(Identified(std::move(fields))), from));
 }
 
 Json RawPlayer::Post(const std::string& endpoint, Fields fields) const {
-    return JsonOf(Exchange(server, [&](httplib::Client& client) {
-        return client.Post(PathOf(endpoint), UrlEncode(Identified(fields)), "application/x-www-form-urlencoded");
-    }));
+    return JsonOf(Exchange(
+        server,
+        [&](httplib::Client& client) {
+            return client.Post(PathOf(endpoint), UrlEncode(Identified(fields)), "application/x-www-form-urlencoded");
+        },
+        from));
 }
 
 Json RawPlayer::PostMultipart(const std::string& endpoint, Fields fields) const {
@@ -77,7 +81,8 @@ Json RawPlayer::PostMultipart(const std::string& endpoint, Fields fields) const 
     for (const auto& [key, value] : Identified(std::move(fields))) {
         parts.push_back({.name = key, .content = value.text, .filename = key == "imageUpload" ? "image.png" : ""});
     }
-    return JsonOf(Exchange(server, [&](httplib::Client& client) { return client.Post(PathOf(endpoint), parts); }));
+    return JsonOf(
+        Exchange(server, [&](httplib::Client& client) { return client.Post(PathOf(endpoint), parts); }, from));
 }
 
 Json RawPlayer::Bootstrap(int cachedLibraryVersion) {
@@ -122,7 +127,7 @@ std::string RawPlayer::ConnectCommand() const {
 }
 
 void RawPlayer::Link() {
-    link.emplace(server.GamePort()).Write(ConnectCommand());
+    link.emplace(server.GamePort(), from.empty() ? nullptr : from.c_str()).Write(ConnectCommand());
     Await("connected");
 }
 

@@ -22,15 +22,16 @@ struct HttpReply {
     int status = 0;  // 0 when there was no answer
     std::string body;
 };
-HttpReply Fetch(const ServerProcess& server, const std::string& path);
+// From another loopback address, such as "127.0.0.2", when one is given.
+HttpReply Fetch(const ServerProcess& server, const std::string& path, const std::string& from = {});
 
 // "ok" for a reply that says success, else its code.
 std::string Verdict(const Json& reply);
 
 class RawPlayer {
 public:
-    // A new device, and so a new user, who takes the name if one is given.
-    explicit RawPlayer(const ServerProcess& server, const std::string& username = {});
+    // A new device, and so a new user, who takes the name if one is given, on a machine of that loopback address.
+    explicit RawPlayer(const ServerProcess& server, const std::string& username = {}, std::string from = {});
 
     // The endpoint is named without "script/" and ".php". The identifiers are added unless the fields hold them.
     Json Get(const std::string& endpoint, Fields fields = {}) const;
@@ -66,6 +67,7 @@ public:
     std::vector<std::string> Drain();
 
     const ServerProcess& server;
+    const std::string from;
     std::string clientID;
     std::string accountID;
     int id = 0;

@@ -86,7 +86,10 @@ JsonObject Belongings(Transaction& db, int userID) {
 JsonObject Connect(Call& call) {
     Transaction& db = call.Db();
     const std::string device = Fingerprint(call.Text("unique_id", 1, MAX_CLIENT_ID_LENGTH));
-    if (!db.DeviceOwner(device)) db.CreateUser(FreeUsername(db), device);
+    if (!db.DeviceOwner(device)) {
+        call.AllowNewUser();
+        db.CreateUser(FreeUsername(db), device);
+    }
     call.Identify();
     db.SetDeviceSession(device, call.user.id);
 

@@ -99,6 +99,12 @@ void Call::AllowFeedback(size_t bytes) const {
            {FEEDBACK_BYTES_IN_ALL, "", bytes}});
 }
 
+void Call::AllowNewUser() const {
+    if (services.throttle.Admit({{NEW_USERS, request.address}}, Now())) return;
+    LogRefusal("new users", request.address);
+    throw Refusal{TOO_MANY_ATTEMPTS};
+}
+
 void Call::Admit(std::initializer_list<Throttle::Count> counts) const {
     const Limit* refusedBy = nullptr;
     if (!services.throttle.Admit(counts, Now(), &refusedBy)) RefuseAsThrottled(refusedBy->name);

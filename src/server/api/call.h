@@ -80,6 +80,8 @@ public:
         Admit({{PASSWORD_HASHES, request.address}});
         return WithoutStore(work);
     }
+    // Refuses a new device's user when the asking address has made too many.
+    void AllowNewUser() const;
     // Refuses the mail when the account that it concerns, its recipient or the asking address has had too many.
     void AllowMail(int accountID, std::string_view recipient) const;
     // Refuses a message to the host when its sender, or everybody, has sent too many or too much of them.

@@ -27,6 +27,9 @@ inline constexpr Limit PASSWORD_HASHES{.name = "hash", .events = 20, .window = 6
 // only where a puzzle that it lists has lost its picture, a few times an hour at most.
 inline constexpr Limit MISSING_PICTURES{
     .name = "missing picture", .events = 150, .window = 10 * 60, .lockout = 10 * 60};
+// Users made for new devices, for each address: a class's forty devices on their first day fit, a script's thousands
+// do not.
+inline constexpr Limit NEW_USERS{.name = "new user", .events = 100, .window = 60 * 60, .lockout = 60 * 60};
 // Mails, for the account that they concern, the address that they go to and the address that asked for them.
 inline constexpr Limit MAILS_FOR_ACCOUNT{.name = "mail account", .events = 20, .window = 60 * 60, .lockout = 60 * 60};
 inline constexpr Limit MAILS_TO_RECIPIENT{.name = "mail to", .events = 5, .window = 60 * 60, .lockout = 60 * 60};

@@ -1,5 +1,8 @@
 #include "server/relay/game_server.h"
 
+#include "server/log.h"
+#include "server/refusals.h"
+
 namespace server {
 namespace {
 
@@ -13,11 +16,21 @@ asio::ip::tcp::acceptor Listen(asio::io_context& io, const asio::ip::tcp::endpoi
                              error.code().message());
 }
 
+// What a link is counted under: one machine's address, and for IPv6 its network, which one machine may fill.
+std::string Origin(const asio::ip::address& address) {
+    if (address.is_v4()) return address.to_string();
+    const asio::ip::address_v6 v6 = address.to_v6();
+    if (v6.is_v4_mapped()) return asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_string();
+    asio::ip::address_v6::bytes_type network = v6.to_bytes();
+    std::fill(network.begin() + 8, network.end(), 0);
+    return asio::ip::address_v6(network).to_string() + "/64";
+}
+
 }  // namespace
 
 GameServer::GameServer(asio::io_context& io, Store& store, const asio::ip::tcp::endpoint& endpoint,
-                       const LinkLimits& limits)
-    : hub(io, store), acceptor(Listen(io, endpoint)), retryTimer(io), limits(limits) {
+                       const LinkLimits& limits, const LinkCaps& caps)
+    : hub(io, store), acceptor(Listen(io, endpoint)), retryTimer(io), limits(limits), caps(caps) {
     AcceptNext();
 }
 
@@ -30,12 +43,35 @@ void GameServer::AcceptNext() {
     acceptor.async_accept([this](std::error_code error, asio::ip::tcp::socket socket) {
         if (!acceptor.is_open()) return;
         if (error) {
+            if (!std::exchange(acceptFailing, true)) Log("game server: cannot accept links: ", error.message());
             retryTimer.expires_after(ACCEPT_RETRY_DELAY);
             retryTimer.async_wait([this](std::error_code) { AcceptNext(); });
         } else {
-            hub.Accept(std::make_shared<Link>(std::move(socket), limits));
+            acceptFailing = false;
+            Admit(std::move(socket));
             AcceptNext();
         }
+    });
+}
+
+// A refused app hears nothing, and tries again later as after any lost link.
+void GameServer::Admit(asio::ip::tcp::socket socket) {
+    std::error_code error;
+    const asio::ip::address address = socket.remote_endpoint(error).address();
+    if (error) return;
+    const std::string origin = Origin(address);
+    size_t& ofOrigin = linksByAddress[origin];
+    if (ofOrigin >= caps.perAddress || links >= caps.inAll) {
+        LogRefusal(links >= caps.inAll ? "game links in all" : "game links of one address", address.to_string());
+        if (ofOrigin == 0) linksByAddress.erase(origin);
+        return;
+    }
+    ++ofOrigin;
+    ++links;
+    hub.Accept(std::make_shared<Link>(std::move(socket), limits), [this, origin] {
+        --links;
+        const auto counted = linksByAddress.find(origin);
+        if (--counted->second == 0) linksByAddress.erase(counted);
     });
 }
 

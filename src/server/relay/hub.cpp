@@ -11,12 +11,13 @@ namespace server {
 
 Hub::Hub(asio::io_context& io, Store& store) : io(io), store(store) {}
 
-void Hub::Accept(std::shared_ptr<Link> link) {
+void Hub::Accept(std::shared_ptr<Link> link, std::function<void()> onGone) {
     const auto client = clients.insert(clients.end(), {.link = std::move(link)});
     client->link->Start([this, client](std::string_view text) { Handle(*client, text); },
-                        [this, client] {
+                        [this, client, onGone = std::move(onGone)] {
                             Forget(*client);
                             clients.erase(client);
+                            if (onGone) onGone();
                         });
 }
 

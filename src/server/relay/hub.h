@@ -19,7 +19,8 @@ class Hub {
 public:
     Hub(asio::io_context& io, Store& store);
 
-    void Accept(std::shared_ptr<Link> link);
+    // onGone comes once the link is closed and forgotten.
+    void Accept(std::shared_ptr<Link> link, std::function<void()> onGone = {});
     // Tells every app that the service is going down, and closes its link.
     void ShutDown();
     // Without a word to the user, whom the host's own event tells.

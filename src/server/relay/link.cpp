@@ -4,6 +4,7 @@
 #include <asio/post.hpp>
 #include <cstring>
 
+#include "server/relay/acknowledged.h"
 #include "wire/framing.h"
 
 namespace server {
@@ -50,6 +51,7 @@ void Link::Start(std::function<void(std::string_view)> commandHandler, std::func
 
 void Link::Admit() {
     admitted = true;
+    acknowledgedBytes = AcknowledgedBytes(socket.native_handle()).value_or(0);
     SetDeadline(limits.silence);
 }
 
@@ -270,6 +272,14 @@ void Link::Close() {
     Read();
 }
 
+// The app asks for a sign of life only when it has heard nothing, so one who only watches says nothing while others
+// move. That its machine acknowledges what it is sent is as good a sign: a machine that vanished acknowledges nothing,
+// and one whose app stops reading stops once the room it offers is full.
+bool Link::OutputTaken() {
+    const std::optional<uint64_t> acknowledged = AcknowledgedBytes(socket.native_handle());
+    return acknowledged && *acknowledged > std::exchange(acknowledgedBytes, *acknowledged);
+}
+
 void Link::SetDeadline(Clock::duration fromNow) {
     deadline = Clock::now() + fromNow;
     WatchDeadline();
@@ -280,7 +290,9 @@ void Link::WatchDeadline() {
     deadlineTimer.expires_at(deadline);
     deadlineTimer.async_wait([this, self = shared_from_this()](std::error_code cancelled) {
         if (cancelled || state == State::Closed) return;
-        Clock::now() < deadline ? WatchDeadline() : Abort();
+        if (Clock::now() < deadline) return WatchDeadline();
+        if (admitted && IsOpen() && OutputTaken()) return SetDeadline(limits.silence);
+        Abort();
     });
 }
 

@@ -35,7 +35,8 @@ public:
 
     // Each command is still followed by its NUL. onClosed comes once, and never from inside a call to this link.
     void Start(std::function<void(std::string_view)> onCommand, std::function<void()> onClosed);
-    // The app has said who it is: from now on only silence ends the link.
+    // The app has said who it is: from now on only silence ends the link, while its app says nothing and its machine
+    // acknowledges nothing that it is sent.
     void Admit();
     void Send(std::string_view message);
     // The messages at [offset, offset + size) of what several links share, trailers included.
@@ -60,6 +61,7 @@ private:
     void Write();
     void WriteRest();
     void ShrinkWhenQuiet();
+    bool OutputTaken();
     void SetDeadline(Clock::duration fromNow);
     void WatchDeadline();
     void Abort();
@@ -133,6 +135,7 @@ private:
     asio::steady_timer allowanceTimer;
     Clock::time_point deadline;
     asio::steady_timer deadlineTimer;
+    uint64_t acknowledgedBytes = 0;
 };
 
 }  // namespace server
