@@ -4,6 +4,7 @@
 #include "party.h"
 #include "server/api/throttle.h"
 #include "server/files.h"
+#include "server/origin.h"
 #include "server/refusals.h"
 #include "server/store/database.h"
 
@@ -213,6 +214,20 @@ TEST(Throttle, WeighsEachEventAndRefusesOneThatWouldPassTheLimit) {
     EXPECT_FALSE(throttle.Admit({{bytes, "a", 1}}, 11));
     EXPECT_TRUE(throttle.Admit({{bytes, "a", 100}}, 12));
     EXPECT_FALSE(throttle.Admit({{bytes, "b", 101}}, 12));
+}
+
+// A machine that picks a new IPv6 address for each request gains nothing by it, and IPv4 clients stay apart.
+TEST(Origin, CountsAnIPv6NetworkOnceAndEachIPv4AddressOnItsOwn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"127.0.0.2", "127.0.0.2"},
+        {"::ffff:127.0.0.2", "127.0.0.2"},
+        {"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2:ffff::1", "2001:db8:1:2::/64"},
+        {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+        {"::1", "::/64"},
+        {"not an address", "not an address"},
+    };
+    for (const auto& [address, origin] : cases) EXPECT_EQ(server::Origin(std::string(address)), origin) << address;
 }
 
 TEST(RefusalLog, TellsOfEachAddressAndKindOnceAMinuteWithHowManySince) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "server/log.h"
+#include "server/origin.h"
 #include "server/refusals.h"
 
 namespace server {
@@ -157,7 +158,7 @@ public:
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        ip = AddressOf<getpeername>(connection, port);
+        ip = Origin(AddressOf<getpeername>(connection, port));
     }
     void get_local_ip_and_port(std::string& ip, int& port) const override {
         ip = AddressOf<getsockname>(connection, port);
@@ -627,7 +628,7 @@ void Front::Loop::Accept() {
         }
         Accept();
         asio::error_code unknown;
-        const std::string address = socket.remote_endpoint(unknown).address().to_string();
+        const std::string address = Origin(socket.remote_endpoint(unknown).address());
         if (unknown) return;
         std::optional<Quota::Held> visit = connections.Take(address, 1);
         if (!visit) return LogRefusal("full share of connections", address);

@@ -1,6 +1,7 @@
 #include "server/relay/game_server.h"
 
 #include "server/log.h"
+#include "server/origin.h"
 #include "server/refusals.h"
 
 namespace server {
@@ -14,16 +15,6 @@ asio::ip::tcp::acceptor Listen(asio::io_context& io, const asio::ip::tcp::endpoi
 } catch (const std::system_error& error) {
     throw std::runtime_error("cannot listen on game port " + std::to_string(endpoint.port()) + ": " +
                              error.code().message());
-}
-
-// What a link is counted under: one machine's address, and for IPv6 its network, which one machine may fill.
-std::string Origin(const asio::ip::address& address) {
-    if (address.is_v4()) return address.to_string();
-    const asio::ip::address_v6 v6 = address.to_v6();
-    if (v6.is_v4_mapped()) return asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_string();
-    asio::ip::address_v6::bytes_type network = v6.to_bytes();
-    std::fill(network.begin() + 8, network.end(), 0);
-    return asio::ip::address_v6(network).to_string() + "/64";
 }
 
 }  // namespace
