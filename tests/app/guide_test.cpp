@@ -14,6 +14,7 @@
 #include "pages/tutorial.h"
 #include "support/raw_player.h"
 #include "support/server_process.h"
+#include "ui/side_menu.h"
 
 using testing::HasSubstr;
 
@@ -235,6 +236,54 @@ TEST_F(IntroName, ARefusedNameIsExplainedAndTheIntroWaitsForAnother) {
     }
     EXPECT_EQ(Main::instance->username, "Ada");
     EXPECT_FALSE(Main::instance->custom_username);
+}
+
+// A player at a keyboard needs no pointer: the focus stays in the intro and in its dialogs, and comes back to the name.
+TEST_F(IntroName, TakesTheKeyboardFromTheNameToTheLastStep) {
+    const QQuickItem* field = app.Find("introUsername");
+    const auto focused = [&] {
+        const QQuickItem* item = app.GetWindow().activeFocusItem();
+        return item ? item->objectName() : QString();
+    };
+    const auto typeName = [&](const QString& name) {
+        app.Press(Qt::Key_A, Qt::ControlModifier);
+        app.Press(Qt::Key_Backspace);
+        QInputMethodEvent typed;
+        typed.setCommitString(name);
+        QCoreApplication::sendEvent(app.GetWindow().focusObject(), &typed);
+        app.Press(Qt::Key_Return);
+    };
+    EXPECT_TRUE(field->hasActiveFocus());
+    typeName("");
+    app.WaitUntil([&] { return app.Shows("dialogLeft") && focused() == "dialogLeft"; }, "the dialog's focus");
+    EXPECT_EQ(app.Text("dialogText"), Tr("Messages/enter_username"));
+    app.Press(Qt::Key_Return);
+    app.Settle();
+    EXPECT_FALSE(Requestor::IsActive());
+    EXPECT_TRUE(field->hasActiveFocus());
+
+    service.Answer(CHANGE, {R"({"success":"false","message":"username_taken"})"});
+    typeName("Bob");
+    app.WaitUntil([&] { return app.Shows("dialogLeft") && focused() == "dialogLeft"; }, "the refusal");
+    app.Press(Qt::Key_Escape);
+    app.Settle();
+    EXPECT_TRUE(field->hasActiveFocus()) << "Back to the refused name";
+
+    service.Answer(CHANGE, {R"({"success":"true"})"});
+    app.Advance(Intro::RESUBMIT_PERIOD + 0.1);
+    typeName("Bob");
+    WaitForIntroText(app, "Intro/intro_start_puzzle");
+    for (int tab = 0; tab < 3; ++tab) {
+        app.Press(Qt::Key_Tab);
+        EXPECT_EQ(focused(), "introButton") << "The menu beneath stays out of reach";
+    }
+    app.Press(Qt::Key_Space);
+    WaitForIntroText(app, "Intro/intro_menu");
+    EXPECT_FALSE(Main::instance->menu->open);
+    app.Press(Qt::Key_Return);
+    app.Settle();
+    EXPECT_FALSE(Intro::IsActive());
+    EXPECT_FALSE(Main::instance->menu->open);
 }
 
 TEST_F(IntroName, ANameThatCouldPassForAnotherIsRefusedBeforeItIsSent) {

@@ -68,6 +68,57 @@ TEST(Dialog, AnswersItsNewestQuestionByMouseAndByTouch) {
                 ElementsAre(ElementsAre(1, 10, Requestor::RightButton), ElementsAre(2, 20, Requestor::CloseButton)));
 }
 
+// Return chooses the default button or the focused one, Escape the cancel button, Tab goes round the dialog alone, and
+// the focus goes back to the field it came from.
+TEST(Dialog, TakesTheKeyboardAndGivesItBack) {
+    ServerProcess server;
+    AppHarness app({.serviceUrl = server.Url()});
+    app.WaitUntilOnline();
+    app.OpenFromMenu("Settings");
+    app.Click("settingsPage/username");
+    QQuickItem* field = app.GetWindow().activeFocusItem();
+    ASSERT_TRUE(app.GetWindow().TextHasFocus());
+    const auto focusedName = [&] {
+        const QQuickItem* focused = app.GetWindow().activeFocusItem();
+        return focused ? focused->objectName() : QString();
+    };
+    Answers answers;
+    const struct {
+        QString right;
+        int flags;
+        std::vector<Qt::Key> keys;
+        Requestor::RequestorButton answer;
+    } cases[] = {
+        {"", 0, {Qt::Key_Return}, Requestor::LeftButton},
+        {"", 0, {Qt::Key_Escape}, Requestor::LeftButton},
+        {"", 0, {Qt::Key_Space}, Requestor::LeftButton},
+        {"No", 0, {Qt::Key_Return}, Requestor::LeftButton},
+        {"No", 0, {Qt::Key_Escape}, Requestor::RightButton},
+        {"No", 0, {Qt::Key_Tab, Qt::Key_Return}, Requestor::RightButton},
+        {"No", 0, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}, Requestor::LeftButton},
+        {"", Requestor::FLAG_CLOSE_BUTTON, {Qt::Key_Escape}, Requestor::CloseButton},
+    };
+    for (const auto& [right, flags, keys, answer] : cases) {
+        SCOPED_TRACE(testing::Message() << right.toStdString() << " " << flags << " " << keys.size());
+        Requestor::Activate(5, 50, &answers, "Question", "Yes", right, flags);
+        app.Settle();
+        EXPECT_EQ(focusedName(), "dialogLeft");
+        for (int tab = 0; tab < 5; ++tab) {
+            QTest::keyClick(&app.GetWindow(), Qt::Key_Tab);
+            EXPECT_THAT(focusedName().toStdString(), testing::StartsWith("dialog"));
+        }
+        // Back to the start; the next keys pick up from the default button.
+        while (focusedName() != "dialogLeft") QTest::keyClick(&app.GetWindow(), Qt::Key_Tab);
+        for (const Qt::Key key : keys) app.Press(key);
+        ASSERT_EQ(answers.given.size(), 1);
+        EXPECT_EQ(answers.given.front()[2], answer);
+        answers.given.clear();
+        app.Settle();
+        EXPECT_FALSE(Requestor::IsActive());
+        EXPECT_EQ(app.GetWindow().activeFocusItem(), field);
+    }
+}
+
 TEST(Dialog, NearlyFillsAPhone) {
     AppHarness app({.size = {540, 1170}});
     Screen::dpi = 220;
