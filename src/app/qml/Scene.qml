@@ -157,6 +157,7 @@ Main {
             id: notification
 
             chat: chatPanel
+            tip: tutorial
         }
         // Opened by a tap on a name tag, which a banner may lie over.
         CtxtMenuView {}
