@@ -59,9 +59,15 @@ Step TourStep() { return Main::instance->tutorial->curStep; }
 
 // From the step that shows to the end of the tour, with a screenshot of each step when a name is given.
 void TakeTour(AppHarness& app, const QString& screenshots = {}) {
+    // However many lines a step's text takes, its button is where the last one was.
+    std::optional<QPoint> button;
     for (int step = static_cast<int>(TourStep()); step <= static_cast<int>(Step::CONCLUSION); ++step) {
         EXPECT_EQ(static_cast<int>(TourStep()), step);
         if (!screenshots.isEmpty()) app.Screenshot(screenshots + QString::number(step));
+        if (step < static_cast<int>(Step::CONCLUSION)) {
+            if (button) EXPECT_EQ(app.PointOn("tutorialNext"), *button) << "step " << step;
+            button = app.PointOn("tutorialNext");
+        }
         app.Click(step == static_cast<int>(Step::CONCLUSION) ? "tutorialClose" : "tutorialNext");
         app.Settle();
     }
@@ -136,9 +142,14 @@ TEST(Guide, LeavingMidwayHidesTheTourAndTheNextPuzzleStartsItAgain) {
     LeavePuzzle(app);
     EXPECT_FALSE(app.Shows("tutorial"));
 
+    // Upright and in German some steps take a line more than others.
+    Localization::SetLanguage("de");
+    app.Resize({540, 1170});
     StartFromLibrary(app);
     EXPECT_EQ(TourStep(), Step::MOVE);
-    TakeTour(app);
+    TakeTour(app, "tutorial_de_upright_");
+    Localization::SetLanguage("en");
+    app.Resize({1280, 720});
     LeavePuzzle(app);
     StartFromLibrary(app);
     EXPECT_FALSE(app.Shows("tutorial"));
@@ -169,6 +180,16 @@ TEST(Guide, OthersJoiningAnOpenPuzzleAreExplainedUntilTheExplanationIsClosed) {
     EXPECT_TRUE(joinedBySomeone("Bo"));
     EXPECT_EQ(app.Text("tutorialText"), Tr("Tutorial/tutorial_open_puzzle"));
     app.Screenshot("tutorial_open_puzzle");
+    // The banner that tells of the newcomer keeps clear of the tip about them.
+    for (const QSize size : {QSize(540, 1170), QSize(1920, 1080), QSize(1280, 720)}) {
+        app.Resize(size);
+        const auto sceneRect = [&](const char* path) {
+            const QQuickItem* item = app.Find(path);
+            return item->mapRectToScene(item->boundingRect());
+        };
+        app.Screenshot(QString("tutorial_open_puzzle_banner_%1").arg(size.width()));
+        EXPECT_FALSE(sceneRect("banner").intersects(sceneRect("tutorial"))) << size.width();
+    }
     LeavePuzzle(app);
     EXPECT_FALSE(Preferences::HasKey(Tutorial::OPEN_PUZZLE_DONE_KEY));
 

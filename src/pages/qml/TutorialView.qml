@@ -41,7 +41,34 @@ Tutorial {
             Paragraph {
                 id: message
 
+                // The tour's bubble is as tall as its tallest step, so that Next stays where it was pressed.
+                Layout.minimumHeight: tutorial.curStep === Tutorial.OPEN_PUZZLE ? 0 : tourTexts.tallest
                 objectName: "tutorialText"
+            }
+        }
+        Item {
+            id: tourTexts
+
+            readonly property real tallest: {
+                let height = 0;
+                for (let index = 0; index < measures.count; ++index)
+                    height = Math.max(height, measures.itemAt(index)?.implicitHeight ?? 0);
+                return height;
+            }
+
+            visible: false
+
+            Repeater {
+                id: measures
+
+                model: tutorial.tourTexts
+
+                Paragraph {
+                    required property string modelData
+
+                    text: modelData
+                    width: message.width
+                }
             }
         }
         RowLayout {
