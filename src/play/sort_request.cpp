@@ -14,6 +14,10 @@ constexpr int INELIGIBLE_SELECTION_LIMIT = 5;
 constexpr float GROUP_MOVE_LEVEL = 0.056f;
 constexpr glm::vec4 NO_COLOR{0};
 
+// A marker under a panel is brought this far above it, in UI units, which leaves room for the marker itself.
+constexpr float MARKER_CLEARANCE = 72;
+constexpr double MARKER_CLEARING_DURATION = 0.4;
+
 }  // namespace
 
 bool VDKJigsaw::IsEligibleToSort() const {
@@ -53,6 +57,39 @@ void VDKJigsaw::OpenSortRequest(glm::vec3 tablePoint) {
     DisplayMarker(tablePoint);
     // While one of the other two panels is open, only the marker moves.
     sortPanelOpen = !sortByColorPanelOpen && !moveGroupPanelOpen;
+    markerClearing = StartTask(KeepMarkerClearOfPanel());
+}
+
+// In pixels from the screen's bottom, of the panels that are open or opening.
+std::optional<float> VDKJigsaw::OpenSortPanelTop() const {
+    std::optional<float> top;
+    for (const QQuickItem* panel : sortPanels->childItems()) {
+        if (!panel->isVisible() || !panel->isEnabled()) continue;
+        const auto y = static_cast<float>(Screen::height - panel->mapRectToScene(panel->boundingRect()).top());
+        top = std::max(top.value_or(y), y);
+    }
+    return top;
+}
+
+// A panel must not hide the marker that it is about, so the view glides until the marker shows above it.
+Task VDKJigsaw::KeepMarkerClearOfPanel() {
+    // A panel rises as it fades in, so its place is known once it has.
+    const auto settling = [this] {
+        return std::ranges::any_of(sortPanels->childItems(), [](const QQuickItem* panel) {
+            return panel->isVisible() && panel->isEnabled() && panel->opacity() < 1;
+        });
+    };
+    do co_await NextFrame();
+    while (settling());
+    const std::optional<float> top = OpenSortPanelTop();
+    const Node* anchor = GetMarkerObject();
+    if (!anchor || !top) co_return;
+    const glm::vec2 foot(scene.world.camera.WorldToScreenPoint(anchor->Position()));
+    const float wanted = *top + MARKER_CLEARANCE * static_cast<float>(Main::instance->UIScale());
+    if (foot.y >= wanted) co_return;
+    BoardCamera::View end = view.CurrentView();
+    end.target += view.GetWorldPoint(foot) - view.GetWorldPoint({foot.x, wanted});
+    co_await Glide(end, MARKER_CLEARING_DURATION);
 }
 
 void VDKJigsaw::CloseSortRequest() {
@@ -67,11 +104,13 @@ void VDKJigsaw::CloseSortRequest() {
 void VDKJigsaw::OpenSortByColorRequest() {
     sortPanelOpen = false;
     sortByColorPanelOpen = samplingColor = true;
+    markerClearing = StartTask(KeepMarkerClearOfPanel());
 }
 
 void VDKJigsaw::OpenMoveGroupRequest() {
     sortPanelOpen = false;
     moveGroupPanelOpen = selectingPieces = true;
+    markerClearing = StartTask(KeepMarkerClearOfPanel());
 }
 
 void VDKJigsaw::SortIfEligible(const std::function<void(const PieceList*)>& sort) const {

@@ -36,6 +36,7 @@ public:
     void CleanUpPuzzle();
 
     // sort_request.cpp. A null list stands for every piece. With `relay`, the other members do the same.
+    SCENE_WIDGET(Element, sortPanels)  // Holds the panels that a marker opens.
     bool allowSort = true;
     VIEW_STATE(bool, sortPanelOpen, false)
     VIEW_STATE(bool, sortByColorPanelOpen, false)
@@ -92,6 +93,7 @@ private:
     Task DisplaySuccess();
     Bounds FinishedPictureBounds() const;
     Screen::Area AreaLeftByPanels() const;
+    Task Glide(BoardCamera::View end, double duration);
     Task KeepFinishedPictureFramed();
 
     // sort_request.cpp
@@ -102,6 +104,8 @@ private:
     bool EligibleOrExplain() const;
     void SortIfEligible(const std::function<void(const PieceList*)>& sort) const;
     void RelaySort(SortType type, glm::vec4 color) const;
+    std::optional<float> OpenSortPanelTop() const;
+    Task KeepMarkerClearOfPanel();
 
     // developer_panel.cpp
     void FillQualityDropdown() const;
@@ -112,5 +116,6 @@ private:
     std::shared_ptr<Material> finishedImageMaterial = std::make_shared<Material>();
     TaskHandle successDisplay;
     TaskHandle finishedFraming;
+    TaskHandle markerClearing;
     std::map<const Clip*, std::int64_t> lastPlayedInFrame;
 };

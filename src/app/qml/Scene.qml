@@ -86,7 +86,11 @@ Main {
         width: main.width / scale
 
         // The board's controls
-        PuzzleControlsView { id: puzzleControls }
+        PuzzleControlsView {
+            id: puzzleControls
+
+            chatPanel: chatPanel
+        }
         PlayerListView {
             id: playerList
 
