@@ -6,6 +6,7 @@
 #include "app/harness/playing.h"
 #include "support/server_process.h"
 #include "ui/click_responder.h"
+#include "ui/line_breaks.h"
 #include "ui/notification.h"
 #include "ui/progress_overlay.h"
 
@@ -117,6 +118,29 @@ TEST(Dialog, TakesTheKeyboardAndGivesItBack) {
         EXPECT_FALSE(Requestor::IsActive());
         EXPECT_EQ(app.GetWindow().activeFocusItem(), field);
     }
+}
+
+// At every width, a Japanese paragraph ends on more than a character and its full stop, takes at most a line more, and
+// starts no line with a closing mark.
+TEST(LineBreaks, LeaveNoCharacterAloneAndNoClosingMarkAtTheStartOfALine) {
+    AppHarness app;
+    QFont font("Noto Sans CJK JP");
+    font.setPixelSize(17);
+    const QString texts[] = {"ようこそ！始める前に、一緒に遊ぶときにほかのプレイヤーに表示される名前を決めましょう。",
+                             "ログインすると、この端末でもパズルやフレンドが表示されます。",
+                             "Player1234 さんが参加しました。"};
+    const QString closing = "。、！？」）";
+    for (const QString& text : texts) {
+        for (int width = 200; width <= 500; ++width) {
+            const qreal kept = LineBreaks::WidthWithoutOrphan(text, font, width);
+            const QStringList lines = LineBreaks::Lines(text, font, kept);
+            ASSERT_LE(lines.size(), LineBreaks::Lines(text, font, width).size() + 1) << width;
+            if (lines.size() > 1) EXPECT_GT(lines.back().size(), 2) << lines.join('|').toStdString();
+            for (const QString& line : lines.mid(1))
+                EXPECT_FALSE(closing.contains(line[0])) << lines.join('|').toStdString();
+        }
+    }
+    EXPECT_EQ(LineBreaks::WidthWithoutOrphan("A short one.", font, 300), 300);
 }
 
 TEST(Dialog, NearlyFillsAPhone) {
