@@ -14,9 +14,7 @@ constexpr int INELIGIBLE_SELECTION_LIMIT = 5;
 constexpr float GROUP_MOVE_LEVEL = 0.056f;
 constexpr glm::vec4 NO_COLOR{0};
 
-// A marker under a panel is brought this far above it, in UI units, which leaves room for the marker itself.
-constexpr float MARKER_CLEARANCE = 72;
-constexpr double MARKER_CLEARING_DURATION = 0.4;
+constexpr QSizeF MARKER_SIZE(48, 64);  // In UI units, above the point that it marks on the table.
 
 }  // namespace
 
@@ -57,39 +55,19 @@ void VDKJigsaw::OpenSortRequest(glm::vec3 tablePoint) {
     DisplayMarker(tablePoint);
     // While one of the other two panels is open, only the marker moves.
     sortPanelOpen = !sortByColorPanelOpen && !moveGroupPanelOpen;
-    markerClearing = StartTask(KeepMarkerClearOfPanel());
+    markerFollowing = StartTask(FollowMarker());
 }
 
-// In pixels from the screen's bottom, of the panels that are open or opening.
-std::optional<float> VDKJigsaw::OpenSortPanelTop() const {
-    std::optional<float> top;
-    for (const QQuickItem* panel : sortPanels->childItems()) {
-        if (!panel->isVisible() || !panel->isEnabled()) continue;
-        const auto y = static_cast<float>(Screen::height - panel->mapRectToScene(panel->boundingRect()).top());
-        top = std::max(top.value_or(y), y);
+// The panels that a marker opens rise above it where they would hide it, so it is followed as the view moves.
+Task VDKJigsaw::FollowMarker() {
+    for (const Node* anchor = GetMarkerObject(); anchor && anchor == GetMarkerObject(); co_await NextFrame()) {
+        const glm::vec3 foot = scene.world.camera.WorldToScreenPoint(anchor->Position());
+        const double scale = Main::instance->scaleFactor;
+        markerArea =
+            QRectF(foot.x / scale - MARKER_SIZE.width() / 2, (Screen::height - foot.y) / scale - MARKER_SIZE.height(),
+                   MARKER_SIZE.width(), MARKER_SIZE.height());
     }
-    return top;
-}
-
-// A panel must not hide the marker that it is about, so the view glides until the marker shows above it.
-Task VDKJigsaw::KeepMarkerClearOfPanel() {
-    // A panel rises as it fades in, so its place is known once it has.
-    const auto settling = [this] {
-        return std::ranges::any_of(sortPanels->childItems(), [](const QQuickItem* panel) {
-            return panel->isVisible() && panel->isEnabled() && panel->opacity() < 1;
-        });
-    };
-    do co_await NextFrame();
-    while (settling());
-    const std::optional<float> top = OpenSortPanelTop();
-    const Node* anchor = GetMarkerObject();
-    if (!anchor || !top) co_return;
-    const glm::vec2 foot(scene.world.camera.WorldToScreenPoint(anchor->Position()));
-    const float wanted = *top + MARKER_CLEARANCE * static_cast<float>(Main::instance->UIScale());
-    if (foot.y >= wanted) co_return;
-    BoardCamera::View end = view.CurrentView();
-    end.target += view.GetWorldPoint(foot) - view.GetWorldPoint({foot.x, wanted});
-    co_await Glide(end, MARKER_CLEARING_DURATION);
+    markerArea = QRectF();
 }
 
 void VDKJigsaw::CloseSortRequest() {
@@ -104,13 +82,11 @@ void VDKJigsaw::CloseSortRequest() {
 void VDKJigsaw::OpenSortByColorRequest() {
     sortPanelOpen = false;
     sortByColorPanelOpen = samplingColor = true;
-    markerClearing = StartTask(KeepMarkerClearOfPanel());
 }
 
 void VDKJigsaw::OpenMoveGroupRequest() {
     sortPanelOpen = false;
     moveGroupPanelOpen = selectingPieces = true;
-    markerClearing = StartTask(KeepMarkerClearOfPanel());
 }
 
 void VDKJigsaw::SortIfEligible(const std::function<void(const PieceList*)>& sort) const {

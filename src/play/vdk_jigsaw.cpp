@@ -40,7 +40,7 @@ void VDKJigsaw::InitializePuzzle(const QImage& picture, glm::ivec2 boardSize, in
     puzzle_started = false;
     successDisplay.Stop();
     finishedFraming.Stop();
-    markerClearing.Stop();
+    markerFollowing.Stop();
     const glm::vec2 pixels(picture.width(), picture.height());
     const glm::vec3 boardScale(pixels / std::max(pixels.x, pixels.y), BOARD_THICKNESS);
     JigsawPuzzle::InitializePuzzle(picture, boardSize, boardScale, puzzleInstanceID);
@@ -53,7 +53,7 @@ void VDKJigsaw::EndPlay() {
     CloseAdminPanel();
     successDisplay.Stop();
     finishedFraming.Stop();
-    markerClearing.Stop();
+    markerFollowing.Stop();
 }
 
 void VDKJigsaw::CleanUpPuzzle() {

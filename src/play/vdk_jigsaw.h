@@ -36,12 +36,13 @@ public:
     void CleanUpPuzzle();
 
     // sort_request.cpp. A null list stands for every piece. With `relay`, the other members do the same.
-    SCENE_WIDGET(Element, sortPanels)  // Holds the panels that a marker opens.
     bool allowSort = true;
     VIEW_STATE(bool, sortPanelOpen, false)
     VIEW_STATE(bool, sortByColorPanelOpen, false)
     VIEW_STATE(bool, moveGroupPanelOpen, false)
     VIEW_STATE(QColor, colorSwatch, Qt::white)
+    // Where the marker shows, in UI units, for the panels to keep clear of it; empty without one.
+    VIEW_STATE(QRectF, markerArea, QRectF())
     bool IsEligibleToSort() const;
     void OpenSortRequest(glm::vec3 tablePoint);
     Q_INVOKABLE void CloseSortRequest();
@@ -104,8 +105,7 @@ private:
     bool EligibleOrExplain() const;
     void SortIfEligible(const std::function<void(const PieceList*)>& sort) const;
     void RelaySort(SortType type, glm::vec4 color) const;
-    std::optional<float> OpenSortPanelTop() const;
-    Task KeepMarkerClearOfPanel();
+    Task FollowMarker();
 
     // developer_panel.cpp
     void FillQualityDropdown() const;
@@ -116,6 +116,6 @@ private:
     std::shared_ptr<Material> finishedImageMaterial = std::make_shared<Material>();
     TaskHandle successDisplay;
     TaskHandle finishedFraming;
-    TaskHandle markerClearing;
+    TaskHandle markerFollowing;
     std::map<const Clip*, std::int64_t> lastPlayedInFrame;
 };

@@ -95,10 +95,10 @@ TEST_F(Playing, TheFinishedPictureIsFramedAboveTheFinishedPanelAtEverySize) {
     }
 }
 
-// Holding the table near its foot sets a marker where the sort panel rises, and the view brings the marker above it.
+// Holding the table near its foot sets a marker where the sort panel rises, and the panel rises above it instead.
 TEST_F(Playing, TheSortPanelLeavesItsMarkerInView) {
     StartFromLibrary(app);
-    for (const QSize size : {QSize(1280, 720), QSize(540, 1170)}) {
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080), QSize(540, 1170)}) {
         app.Resize(size);
         HoldOnBareTable(app);
         app.Advance(1);
@@ -106,10 +106,15 @@ TEST_F(Playing, TheSortPanelLeavesItsMarkerInView) {
         const Node* marker = Board().GetMarkerObject();
         ASSERT_TRUE(marker);
         const glm::vec3 foot = Board().scene.world.camera.WorldToScreenPoint(marker->Position());
+        const double scale = Main::instance->scaleFactor;
+        const QRectF shown(foot.x - 24 * scale, Screen::height - foot.y - 64 * scale, 48 * scale, 64 * scale);
         const QQuickItem* panel = app.Find("sortPanel");
-        EXPECT_LT(Screen::height - foot.y, panel->mapRectToScene(panel->boundingRect()).top() - 40) << size.width();
-        Board().CloseSortRequest();
+        const QRectF panelRect = panel->mapRectToScene(panel->boundingRect());
+        EXPECT_FALSE(panelRect.intersects(shown)) << size.width();
+        EXPECT_GE(panelRect.top(), 0) << size.width();
+        app.Click("sortPanel/close");
         app.Settle();
+        EXPECT_FALSE(Board().GetMarkerObject());
     }
 }
 

@@ -29,7 +29,6 @@ Item {
         longestSideInput: developerPanel.longestSideInput
         qualityDropdown: developerPanel.qualityDropdown
         showFramerateToggle: developerPanel.showFramerateToggle
-        sortPanels: sortPanels
         title_text: title
     }
 
@@ -162,11 +161,7 @@ Item {
         }
     }
 
-    SortPanels {
-        id: sortPanels
-
-        board: controls.board
-    }
+    SortPanels { board: controls.board }
     FinishedPanels { id: finished }
     DeveloperPanel {
         id: developerPanel
