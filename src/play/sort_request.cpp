@@ -58,7 +58,8 @@ void VDKJigsaw::OpenSortRequest(glm::vec3 tablePoint) {
     markerFollowing = StartTask(FollowMarker());
 }
 
-// The panels that a marker opens rise above it where they would hide it, so it is followed as the view moves.
+// The panels that a marker opens rise above it where they would hide it, so it is followed as the view moves. Its last
+// place stays when it goes, so that the panels fade out where they were.
 Task VDKJigsaw::FollowMarker() {
     for (const Node* anchor = GetMarkerObject(); anchor && anchor == GetMarkerObject(); co_await NextFrame()) {
         const glm::vec3 foot = scene.world.camera.WorldToScreenPoint(anchor->Position());
@@ -67,7 +68,6 @@ Task VDKJigsaw::FollowMarker() {
             QRectF(foot.x / scale - MARKER_SIZE.width() / 2, (Screen::height - foot.y) / scale - MARKER_SIZE.height(),
                    MARKER_SIZE.width(), MARKER_SIZE.height());
     }
-    markerArea = QRectF();
 }
 
 void VDKJigsaw::CloseSortRequest() {

@@ -41,7 +41,7 @@ public:
     VIEW_STATE(bool, sortByColorPanelOpen, false)
     VIEW_STATE(bool, moveGroupPanelOpen, false)
     VIEW_STATE(QColor, colorSwatch, Qt::white)
-    // Where the marker shows, in UI units, for the panels to keep clear of it; empty without one.
+    // Where the marker shows, or last showed, in UI units, for the panels to keep clear of it.
     VIEW_STATE(QRectF, markerArea, QRectF())
     bool IsEligibleToSort() const;
     void OpenSortRequest(glm::vec3 tablePoint);
