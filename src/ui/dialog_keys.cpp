@@ -128,6 +128,10 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
             if (focused && focused != this && (IsButton(focused) || TakesText(focused))) return false;
             Choose(defaultButton);
             return true;
-        default: return false;
+        default:
+            // Handed to the dialog's control alone, so that neither the board nor the shortcuts of the page beneath
+            // see the key.
+            if (focused && focused != window()->contentItem()) QCoreApplication::sendEvent(focused, event);
+            return true;
     }
 }

@@ -1,12 +1,15 @@
 // Playing alone, against the real server.
 #include <gmock/gmock.h>
 
+#include <QTest>
+
 #include "app/harness/playing.h"
 #include "board/box_faces.h"
 #include "engine/core/component.h"
 #include "engine/core/localization.h"
 #include "net/network.h"
 #include "support/server_process.h"
+#include "ui/requestor.h"
 
 using testing::HasSubstr;
 
@@ -155,6 +158,26 @@ TEST_F(Playing, AnIdlePlayerIsAskedWhetherTheyAreThereAndLeftOutOfThePuzzleWhenT
     EXPECT_FALSE(Main::instance->IsPuzzleOpen());
     EXPECT_FALSE(app.Shows("dialogText"));
     EXPECT_EQ(Main::instance->page, Main::Page::MyPuzzles);
+}
+
+// The board beneath a question takes none of the keys meant for it, and has them again once it is answered.
+TEST_F(Playing, TheBoardTakesNoKeysWhileAQuestionIsOpen) {
+    StartFromLibrary(app);
+    const auto panFor = [&](double seconds) {
+        const glm::vec3 before = Board().scene.world.camera.position;
+        QTest::keyPress(&app.GetWindow(), Qt::Key_D);
+        app.Advance(seconds);
+        QTest::keyRelease(&app.GetWindow(), Qt::Key_D);
+        app.Step();
+        return glm::distance(before, Board().scene.world.camera.position);
+    };
+    Requestor::ShowMessage(Tr("Messages/still_there"));
+    app.Settle();
+    EXPECT_EQ(panFor(0.5), 0);
+    app.Press(Qt::Key_Escape);
+    app.Settle();
+    EXPECT_FALSE(Requestor::IsActive());
+    EXPECT_GT(panFor(0.5), 0);
 }
 
 TEST_F(Playing, AReturnFromTheBackgroundAfterHalfAMinuteOrWithoutTheLinkLeavesThePuzzle) {
