@@ -180,16 +180,27 @@ TEST(Guide, OthersJoiningAnOpenPuzzleAreExplainedUntilTheExplanationIsClosed) {
     EXPECT_TRUE(joinedBySomeone("Bo"));
     EXPECT_EQ(app.Text("tutorialText"), Tr("Tutorial/tutorial_open_puzzle"));
     app.Screenshot("tutorial_open_puzzle");
-    // The banner that tells of the newcomer keeps clear of the tip about them.
-    for (const QSize size : {QSize(540, 1170), QSize(1920, 1080), QSize(1280, 720)}) {
-        app.Resize(size);
-        const auto sceneRect = [&](const char* path) {
-            const QQuickItem* item = app.Find(path);
-            return item->mapRectToScene(item->boundingRect());
-        };
-        app.Screenshot(QString("tutorial_open_puzzle_banner_%1").arg(size.width()));
-        EXPECT_FALSE(sceneRect("banner").intersects(sceneRect("tutorial"))) << size.width();
+    // The banner that tells of the newcomer keeps clear of the tip about them, and the open chat hides neither.
+    const auto sceneRect = [&](const char* path) {
+        const QQuickItem* item = app.Find(path);
+        return item->mapRectToScene(item->boundingRect());
+    };
+    for (const bool chatOpen : {false, true}) {
+        if (chatOpen) Main::instance->OnClick_Chat();
+        for (const QSize size : {QSize(540, 1170), QSize(1920, 1080), QSize(1280, 720)}) {
+            SCOPED_TRACE(testing::Message() << size.width() << (chatOpen ? " chat" : ""));
+            app.Resize(size);
+            app.Screenshot(QString("tutorial_open_puzzle_banner_%1%2").arg(size.width()).arg(chatOpen ? "_chat" : ""));
+            const QRectF tip = sceneRect("tutorial");
+            EXPECT_FALSE(sceneRect("banner").intersects(tip));
+            EXPECT_TRUE(QRectF(QPointF(), size).contains(tip));
+            if (chatOpen) {
+                EXPECT_FALSE(sceneRect("chatPanel").intersects(tip));
+                EXPECT_FALSE(sceneRect("chatPanel").intersects(sceneRect("banner")));
+            }
+        }
     }
+    Main::instance->OnClick_Chat();
     LeavePuzzle(app);
     EXPECT_FALSE(Preferences::HasKey(Tutorial::OPEN_PUZZLE_DONE_KEY));
 

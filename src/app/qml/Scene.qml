@@ -100,7 +100,11 @@ Main {
             y: main.topCutout ? Theme.cutoutHeight : 0
             onHeightChanged: chatPanel.Layout()
         }
-        TutorialView { id: tutorial }
+        TutorialView {
+            id: tutorial
+
+            chat: chatPanel
+        }
 
         Item {
             id: pages
