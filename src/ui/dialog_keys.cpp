@@ -1,5 +1,6 @@
 // The dialog is the item that holds this one. Keys are caught on the window before Qt delivers them, because Tab would
-// otherwise leave for the page beneath, and a key to a control that was hidden under the focus would go nowhere.
+// otherwise leave for the page beneath, a key to a control that was hidden under the focus would go nowhere, and the
+// board and the shortcuts read every key that reaches the window. The dialog's controls get theirs from here.
 #include "ui/dialog_keys.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,16 @@ bool IsButton(const QQuickItem* item) { return item->inherits("QQuickAbstractBut
 
 void Choose(QQuickItem* button) {
     if (CanTakeFocus(button)) QMetaObject::invokeMethod(button, "clicked");
+}
+
+// As Qt hands a key on, from the focused control up through its parents, but no further than the dialog.
+void Deliver(QKeyEvent& key, QQuickItem* focused, const QQuickItem* dialog) {
+    for (QQuickItem* item = focused; item && dialog && (item == dialog || dialog->isAncestorOf(item));
+         item = item->parentItem()) {
+        key.accept();
+        QCoreApplication::sendEvent(item, &key);
+        if (key.isAccepted()) return;
+    }
 }
 
 void CollectFocusable(QQuickItem* item, std::vector<QQuickItem*>& items) {
@@ -111,27 +122,25 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || opened.empty() || opened.back() != this) {
         return QQuickItem::eventFilter(watched, event);
     }
-    const auto& key = *static_cast<QKeyEvent*>(event);
+    auto& key = *static_cast<QKeyEvent*>(event);
     TakeFocus();
     QQuickItem* focused = window()->activeFocusItem();
     const bool plain = !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     switch (key.key()) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
-            if (!plain) return false;
+            if (!plain) break;
             MoveFocus(key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier));
             return true;
         case Qt::Key_Escape: Choose(cancelButton); return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             // A field and a focused button answer Return themselves.
-            if (focused && focused != this && (IsButton(focused) || TakesText(focused))) return false;
+            if (focused && focused != this && (IsButton(focused) || TakesText(focused))) break;
             Choose(defaultButton);
             return true;
-        default:
-            // Handed to the dialog's control alone, so that neither the board nor the shortcuts of the page beneath
-            // see the key.
-            if (focused && focused != window()->contentItem()) QCoreApplication::sendEvent(focused, event);
-            return true;
+        default: break;
     }
+    Deliver(key, focused, parentItem());
+    return true;
 }
