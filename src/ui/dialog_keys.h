@@ -6,8 +6,8 @@
 
 // Gives the keyboard to the dialog that holds it, for as long as it is shown: the focus goes into the dialog, Tab and
 // Shift+Tab go round its controls alone, Return chooses the default button unless a field or a button has the focus,
-// and Escape the cancel button. When the dialog goes, the focus goes back to where it was. Dialogs open over dialogs,
-// and only the topmost takes keys.
+// and Escape the cancel button. No key reaches what lies beneath, the board included. When the dialog goes, the focus
+// goes back to where it was. Dialogs open over dialogs, and only the topmost takes keys.
 class DialogKeys : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
