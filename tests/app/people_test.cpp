@@ -330,21 +330,13 @@ TEST(People, ChatMuteIgnoreAndRemoval) {
     host.Screenshot("chat-tall");
 
     // Keys typed into the chat do not pan the board; on the board they do.
-    const auto panFor = [&](double seconds) {
-        const glm::vec3 before = Board().scene.world.camera.position;
-        QTest::keyPress(&host.GetWindow(), Qt::Key_D);
-        host.Advance(seconds);
-        QTest::keyRelease(&host.GetWindow(), Qt::Key_D);
-        host.Step();
-        return glm::distance(before, Board().scene.world.camera.position);
-    };
     host.Click("chatPanel/chatInput");
-    EXPECT_EQ(panFor(0.5), 0);
+    EXPECT_EQ(PanWithKeyFor(host, 0.5), 0);
     host.Type("chatPanel/chatInput", "");
     host.Press(Qt::Key_Escape);
     QTest::mouseClick(&host.GetWindow(), Qt::LeftButton, {}, QPoint(640, 600));
     host.Step();
-    EXPECT_GT(panFor(0.5), 0);
+    EXPECT_GT(PanWithKeyFor(host, 0.5), 0);
 
     // A press on a control over a piece leaves the piece alone.
     SimulatedPlayer player = PlayerOf(host);

@@ -1,8 +1,6 @@
 // Playing alone, against the real server.
 #include <gmock/gmock.h>
 
-#include <QTest>
-
 #include "app/harness/playing.h"
 #include "board/box_faces.h"
 #include "engine/core/component.h"
@@ -163,21 +161,13 @@ TEST_F(Playing, AnIdlePlayerIsAskedWhetherTheyAreThereAndLeftOutOfThePuzzleWhenT
 // The board beneath a question takes none of the keys meant for it, and has them again once it is answered.
 TEST_F(Playing, TheBoardTakesNoKeysWhileAQuestionIsOpen) {
     StartFromLibrary(app);
-    const auto panFor = [&](double seconds) {
-        const glm::vec3 before = Board().scene.world.camera.position;
-        QTest::keyPress(&app.GetWindow(), Qt::Key_D);
-        app.Advance(seconds);
-        QTest::keyRelease(&app.GetWindow(), Qt::Key_D);
-        app.Step();
-        return glm::distance(before, Board().scene.world.camera.position);
-    };
     Requestor::ShowMessage(Tr("Messages/still_there"));
     app.Settle();
-    EXPECT_EQ(panFor(0.5), 0);
+    EXPECT_EQ(PanWithKeyFor(app, 0.5), 0);
     app.Press(Qt::Key_Escape);
     app.Settle();
     EXPECT_FALSE(Requestor::IsActive());
-    EXPECT_GT(panFor(0.5), 0);
+    EXPECT_GT(PanWithKeyFor(app, 0.5), 0);
 }
 
 TEST_F(Playing, AReturnFromTheBackgroundAfterHalfAMinuteOrWithoutTheLinkLeavesThePuzzle) {
