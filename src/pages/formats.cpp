@@ -1,5 +1,6 @@
 #include "pages/formats.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -36,7 +37,7 @@ QString FormatElapsed(double seconds) {
 
 QString FormatDate(int serverTime, const Catalogue& catalogue) {
     const QDate date = Catalogue::UnixTimeToDateTime(qint64{serverTime} - catalogue.serverTimeDelta).date();
-    return QString("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year() % 100);
+    return QLocale(Localization::Language()).toString(date, QLocale::ShortFormat);
 }
 
 Age GetDateString(int serverTime, const Catalogue& catalogue) {

@@ -15,7 +15,8 @@ inline QString JoinLines(const QStringList& lines) { return lines.join('\n'); }
 // Minutes and seconds, without hours: "75:30".
 QString FormatElapsed(double seconds);
 
-// A time of the service's as the local date, "3/5/24" for 5 March 2024.
+// A time of the service's as the local date, written short as the current language does: "3/5/24" for 5 March 2024
+// in English, "05.03.24" in German.
 QString FormatDate(int serverTime, const Catalogue& catalogue);
 
 struct Age {

@@ -41,6 +41,9 @@ void Tutorial::Init(Step step) {
 }
 
 void Tutorial::DisplayStep() {
+    QStringList texts;
+    for (int step = 0; step <= static_cast<int>(Step::CONCLUSION); ++step) texts << Tr(TermOf(static_cast<Step>(step)));
+    tourTexts = texts;
     text.SetText(Tr(TermOf(curStep)));
     nextButton.Show(!Closes(curStep));
     closeButton.Show(Closes(curStep));

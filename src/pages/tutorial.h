@@ -23,6 +23,8 @@ public:
     SCENE_WIDGET(Element, closeButton)
     SCENE_WIDGET(Label, text)
     VIEW_STATE(Step, curStep, Step::MOVE)
+    // Every text of the tour, so that the bubble can keep the height of the tallest and its buttons stay in place.
+    VIEW_STATE(QStringList, tourTexts, QStringList())
 
     // Shows the step, unless the player has no more need of it.
     void Init(Step step);

@@ -14,6 +14,8 @@ constexpr int INELIGIBLE_SELECTION_LIMIT = 5;
 constexpr float GROUP_MOVE_LEVEL = 0.056f;
 constexpr glm::vec4 NO_COLOR{0};
 
+constexpr QSizeF MARKER_SIZE(48, 64);  // In UI units, above the point that it marks on the table.
+
 }  // namespace
 
 bool VDKJigsaw::IsEligibleToSort() const {
@@ -53,6 +55,19 @@ void VDKJigsaw::OpenSortRequest(glm::vec3 tablePoint) {
     DisplayMarker(tablePoint);
     // While one of the other two panels is open, only the marker moves.
     sortPanelOpen = !sortByColorPanelOpen && !moveGroupPanelOpen;
+    markerFollowing = StartTask(FollowMarker());
+}
+
+// The panels that a marker opens rise above it where they would hide it, so it is followed as the view moves. Its last
+// place stays when it goes, so that the panels fade out where they were.
+Task VDKJigsaw::FollowMarker() {
+    for (const Node* anchor = GetMarkerObject(); anchor && anchor == GetMarkerObject(); co_await NextFrame()) {
+        const glm::vec3 foot = scene.world.camera.WorldToScreenPoint(anchor->Position());
+        const double scale = Main::instance->scaleFactor;
+        markerArea =
+            QRectF(foot.x / scale - MARKER_SIZE.width() / 2, (Screen::height - foot.y) / scale - MARKER_SIZE.height(),
+                   MARKER_SIZE.width(), MARKER_SIZE.height());
+    }
 }
 
 void VDKJigsaw::CloseSortRequest() {

@@ -3,6 +3,7 @@
 #include "app/main.h"
 #include "engine/core/clock.h"
 #include "play/sounds.h"
+#include "social/chat_panel.h"
 #include "social/workshop_page.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr double SUCCESS_DELAY = 0.5;
 constexpr double FADE_IN_DURATION = 1;
 constexpr double GROW_DURATION = 2;
 constexpr double FRAMING_DURATION = 1.2;
+constexpr double CHAT_FRAMING_DURATION = 0.4;
 constexpr float FRAMING_MARGIN = 16;  // UI units between the picture and what lies around it.
 
 float SmootherStep(double t) { return static_cast<float>(t * t * t * (10 + t * (6 * t - 15))); }
@@ -38,6 +40,7 @@ void VDKJigsaw::InitializePuzzle(const QImage& picture, glm::ivec2 boardSize, in
     puzzle_started = false;
     successDisplay.Stop();
     finishedFraming.Stop();
+    markerFollowing.Stop();
     const glm::vec2 pixels(picture.width(), picture.height());
     const glm::vec3 boardScale(pixels / std::max(pixels.x, pixels.y), BOARD_THICKNESS);
     JigsawPuzzle::InitializePuzzle(picture, boardSize, boardScale, puzzleInstanceID);
@@ -50,6 +53,7 @@ void VDKJigsaw::EndPlay() {
     CloseAdminPanel();
     successDisplay.Stop();
     finishedFraming.Stop();
+    markerFollowing.Stop();
 }
 
 void VDKJigsaw::CleanUpPuzzle() {
@@ -151,38 +155,65 @@ Bounds VDKJigsaw::FinishedPictureBounds() const {
     return {{-half, PLACED_LEVEL}, {half, finished_image_object.Position().z}};
 }
 
-// In pixels from the screen's bottom left: beneath the title and above the finished panel, as they lie now.
+// In pixels from the screen's bottom left: beneath the title and above the finished panel, as they lie now. An open
+// chat takes a corner of that, and the picture goes beside it or beneath it, wherever it comes out larger.
 Screen::Area VDKJigsaw::AreaLeftByPanels() const {
     const QRectF title = title_text->mapRectToScene(title_text->boundingRect());
     const QRectF panel = finishedPanel->mapRectToScene(finishedPanel->boundingRect());
-    const auto margin = static_cast<float>(FRAMING_MARGIN * Main::instance->UIScale());
-    const auto top = static_cast<float>(title.bottom()) + margin;
-    const auto bottom = static_cast<float>(panel.top()) - margin;
-    return {margin, static_cast<float>(Screen::height) - bottom, static_cast<float>(Screen::width) - 2 * margin,
-            bottom - top};
+    const auto margin = FRAMING_MARGIN * Main::instance->UIScale();
+    QRectF free(QPointF(margin, title.bottom() + margin), QPointF(Screen::width - margin, panel.top() - margin));
+    const ChatPanel& chat = *Main::instance->chatPanel;
+    if (chat.isVisible()) {
+        const QRectF covered = chat.mapRectToScene(chat.boundingRect()).adjusted(-margin, -margin, margin, margin);
+        if (covered.intersects(free)) {
+            const QRectF beside(free.topLeft(), QPointF(std::min(free.right(), covered.left()), free.bottom()));
+            const QRectF beneath(QPointF(free.left(), std::max(free.top(), covered.bottom())), free.bottomRight());
+            const glm::vec2 size = FinishedPictureBounds().Size();
+            const auto fit = [&](const QRectF& area) {
+                return std::min(area.width() / size.x, area.height() / size.y);
+            };
+            free = fit(beside) > fit(beneath) ? beside : beneath;
+        }
+    }
+    return {static_cast<float>(free.left()), static_cast<float>(Screen::height - free.bottom()),
+            static_cast<float>(free.width()), static_cast<float>(free.height())};
+}
+
+Task VDKJigsaw::Glide(BoardCamera::View end, double duration) {
+    const BoardCamera::View start = view.CurrentView();
+    for (const double begin = Clock::Game(); Clock::Game() < begin + duration; co_await NextFrame()) {
+        const float progress = SmootherStep((Clock::Game() - begin) / duration);
+        view.SetView({glm::mix(start.target, end.target, progress), std::lerp(start.distance, end.distance, progress),
+                      std::lerp(start.angle, end.angle, progress)});
+    }
+    view.SetView(end);
 }
 
 Task VDKJigsaw::KeepFinishedPictureFramed() {
     // The panel rises as it fades in, so its place is known once it has.
     while (finishedPanel->isVisible() && finishedPanel->opacity() < 1) co_await NextFrame();
-    const BoardCamera::View start = view.CurrentView();
     BoardCamera::View end = view.Framing(FinishedPictureBounds(), AreaLeftByPanels());
-    for (const double begin = Clock::Game(); Clock::Game() < begin + FRAMING_DURATION; co_await NextFrame()) {
-        const float progress = SmootherStep((Clock::Game() - begin) / FRAMING_DURATION);
-        view.SetView({glm::mix(start.target, end.target, progress), std::lerp(start.distance, end.distance, progress),
-                      std::lerp(start.angle, end.angle, progress)});
-    }
-    view.SetView(end);
+    co_await Glide(end, FRAMING_DURATION);
 
-    // Until the player moves the view or the panel goes.
-    for (glm::ivec2 screen(Screen::width, Screen::height); finishedPanel->isVisible(); co_await NextFrame()) {
+    // Until the player moves the view or the panel goes, the picture follows the window and the chat.
+    const auto layout = [] {
+        const ChatPanel& chat = *Main::instance->chatPanel;
+        return std::pair(QSize(Screen::width, Screen::height),
+                         chat.isVisible() ? chat.mapRectToScene(chat.boundingRect()) : QRectF());
+    };
+    for (auto framed = layout(); finishedPanel->isVisible(); co_await NextFrame()) {
         const BoardCamera::View now = view.CurrentView();
         if (glm::distance(now.target, end.target) > 1e-4f || now.distance != end.distance) co_return;
-        if (screen == glm::ivec2(Screen::width, Screen::height)) continue;
-        screen = {Screen::width, Screen::height};
+        if (framed == layout()) continue;
+        const bool resized = framed.first != layout().first;
         co_await NextFrame();  // For the panels to take their new places.
+        framed = layout();
         view.MatchScreen();
         end = view.Framing(FinishedPictureBounds(), AreaLeftByPanels());
-        view.SetView(end);
+        if (resized) {
+            view.SetView(end);
+        } else {
+            co_await Glide(end, CHAT_FRAMING_DURATION);
+        }
     }
 }

@@ -41,6 +41,8 @@ public:
     VIEW_STATE(bool, sortByColorPanelOpen, false)
     VIEW_STATE(bool, moveGroupPanelOpen, false)
     VIEW_STATE(QColor, colorSwatch, Qt::white)
+    // Where the marker shows, or last showed, in UI units, for the panels to keep clear of it.
+    VIEW_STATE(QRectF, markerArea, QRectF())
     bool IsEligibleToSort() const;
     void OpenSortRequest(glm::vec3 tablePoint);
     Q_INVOKABLE void CloseSortRequest();
@@ -92,6 +94,7 @@ private:
     Task DisplaySuccess();
     Bounds FinishedPictureBounds() const;
     Screen::Area AreaLeftByPanels() const;
+    Task Glide(BoardCamera::View end, double duration);
     Task KeepFinishedPictureFramed();
 
     // sort_request.cpp
@@ -102,6 +105,7 @@ private:
     bool EligibleOrExplain() const;
     void SortIfEligible(const std::function<void(const PieceList*)>& sort) const;
     void RelaySort(SortType type, glm::vec4 color) const;
+    Task FollowMarker();
 
     // developer_panel.cpp
     void FillQualityDropdown() const;
@@ -112,5 +116,6 @@ private:
     std::shared_ptr<Material> finishedImageMaterial = std::make_shared<Material>();
     TaskHandle successDisplay;
     TaskHandle finishedFraming;
+    TaskHandle markerFollowing;
     std::map<const Clip*, std::int64_t> lastPlayedInFrame;
 };

@@ -97,10 +97,11 @@ void ChatPanel::OnClick_Send() {
     if (!line.isEmpty()) SendLine(line);
 }
 
-// Return hands the keyboard back and forth between the chat and the board.
+// Return sends and keeps the keyboard for the next line, so that nothing typed after a send reaches the board. Return
+// on an empty field hands the keyboard back to the board, and on the board Return brings it to the chat again.
 void ChatPanel::OnEndEdit() {
     editEnded = true;
-    inputField->setFocus(false);
+    if (inputField.Text().isEmpty()) inputField->setFocus(false);
     OnClick_Send();
 }
 

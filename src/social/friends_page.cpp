@@ -35,6 +35,9 @@ void Main::ConfirmRemovePlayer(int playerID, const QString& name) {
 void FriendsPage::Initialize() {
     const Main& main = *Main::instance;
     if (!main.puzzleInstance) return;
+    // What was typed for the last puzzle is not meant for this one.
+    usernameInput.SetText({});
+    emailInput.SetText({});
     hostPanel.Show(main.IsPuzzleHost());
     joinCodeText.SetText(main.puzzleInstance->join_code.toLower());
     InitPlayersList();

@@ -28,8 +28,6 @@ void Requestor::Activate(int task, int data, RequestorListener* listener, const 
     dialog.EnableButtons(true);
     dialog.transition->FadeIn();
     dialog.scalePanel->UpdateScale();
-    // Keys must not reach the page beneath.
-    dialog.forceActiveFocus();
 }
 
 void Requestor::ShowMessage(const QString& message) { Activate(0, 0, nullptr, message, Tr("General/okay")); }

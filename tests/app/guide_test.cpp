@@ -14,6 +14,7 @@
 #include "pages/tutorial.h"
 #include "support/raw_player.h"
 #include "support/server_process.h"
+#include "ui/side_menu.h"
 
 using testing::HasSubstr;
 
@@ -58,9 +59,15 @@ Step TourStep() { return Main::instance->tutorial->curStep; }
 
 // From the step that shows to the end of the tour, with a screenshot of each step when a name is given.
 void TakeTour(AppHarness& app, const QString& screenshots = {}) {
+    // However many lines a step's text takes, its button is where the last one was.
+    std::optional<QPoint> button;
     for (int step = static_cast<int>(TourStep()); step <= static_cast<int>(Step::CONCLUSION); ++step) {
         EXPECT_EQ(static_cast<int>(TourStep()), step);
         if (!screenshots.isEmpty()) app.Screenshot(screenshots + QString::number(step));
+        if (step < static_cast<int>(Step::CONCLUSION)) {
+            if (button) EXPECT_EQ(app.PointOn("tutorialNext"), *button) << "step " << step;
+            button = app.PointOn("tutorialNext");
+        }
         app.Click(step == static_cast<int>(Step::CONCLUSION) ? "tutorialClose" : "tutorialNext");
         app.Settle();
     }
@@ -135,9 +142,14 @@ TEST(Guide, LeavingMidwayHidesTheTourAndTheNextPuzzleStartsItAgain) {
     LeavePuzzle(app);
     EXPECT_FALSE(app.Shows("tutorial"));
 
+    // Upright and in German some steps take a line more than others.
+    Localization::SetLanguage("de");
+    app.Resize({540, 1170});
     StartFromLibrary(app);
     EXPECT_EQ(TourStep(), Step::MOVE);
-    TakeTour(app);
+    TakeTour(app, "tutorial_de_upright_");
+    Localization::SetLanguage("en");
+    app.Resize({1280, 720});
     LeavePuzzle(app);
     StartFromLibrary(app);
     EXPECT_FALSE(app.Shows("tutorial"));
@@ -168,6 +180,27 @@ TEST(Guide, OthersJoiningAnOpenPuzzleAreExplainedUntilTheExplanationIsClosed) {
     EXPECT_TRUE(joinedBySomeone("Bo"));
     EXPECT_EQ(app.Text("tutorialText"), Tr("Tutorial/tutorial_open_puzzle"));
     app.Screenshot("tutorial_open_puzzle");
+    // The banner that tells of the newcomer keeps clear of the tip about them, and the open chat hides neither.
+    const auto sceneRect = [&](const char* path) {
+        const QQuickItem* item = app.Find(path);
+        return item->mapRectToScene(item->boundingRect());
+    };
+    for (const bool chatOpen : {false, true}) {
+        if (chatOpen) Main::instance->OnClick_Chat();
+        for (const QSize size : {QSize(540, 1170), QSize(1920, 1080), QSize(1280, 720)}) {
+            SCOPED_TRACE(testing::Message() << size.width() << (chatOpen ? " chat" : ""));
+            app.Resize(size);
+            app.Screenshot(QString("tutorial_open_puzzle_banner_%1%2").arg(size.width()).arg(chatOpen ? "_chat" : ""));
+            const QRectF tip = sceneRect("tutorial");
+            EXPECT_FALSE(sceneRect("banner").intersects(tip));
+            EXPECT_TRUE(QRectF(QPointF(), size).contains(tip));
+            if (chatOpen) {
+                EXPECT_FALSE(sceneRect("chatPanel").intersects(tip));
+                EXPECT_FALSE(sceneRect("chatPanel").intersects(sceneRect("banner")));
+            }
+        }
+    }
+    Main::instance->OnClick_Chat();
     LeavePuzzle(app);
     EXPECT_FALSE(Preferences::HasKey(Tutorial::OPEN_PUZZLE_DONE_KEY));
 
@@ -235,6 +268,54 @@ TEST_F(IntroName, ARefusedNameIsExplainedAndTheIntroWaitsForAnother) {
     }
     EXPECT_EQ(Main::instance->username, "Ada");
     EXPECT_FALSE(Main::instance->custom_username);
+}
+
+// A player at a keyboard needs no pointer: the focus stays in the intro and in its dialogs, and comes back to the name.
+TEST_F(IntroName, TakesTheKeyboardFromTheNameToTheLastStep) {
+    const QQuickItem* field = app.Find("introUsername");
+    const auto focused = [&] {
+        const QQuickItem* item = app.GetWindow().activeFocusItem();
+        return item ? item->objectName() : QString();
+    };
+    const auto typeName = [&](const QString& name) {
+        app.Press(Qt::Key_A, Qt::ControlModifier);
+        app.Press(Qt::Key_Backspace);
+        QInputMethodEvent typed;
+        typed.setCommitString(name);
+        QCoreApplication::sendEvent(app.GetWindow().focusObject(), &typed);
+        app.Press(Qt::Key_Return);
+    };
+    EXPECT_TRUE(field->hasActiveFocus());
+    typeName("");
+    app.WaitUntil([&] { return app.Shows("dialogLeft") && focused() == "dialogLeft"; }, "the dialog's focus");
+    EXPECT_EQ(app.Text("dialogText"), Tr("Messages/enter_username"));
+    app.Press(Qt::Key_Return);
+    app.Settle();
+    EXPECT_FALSE(Requestor::IsActive());
+    EXPECT_TRUE(field->hasActiveFocus());
+
+    service.Answer(CHANGE, {R"({"success":"false","message":"username_taken"})"});
+    typeName("Bob");
+    app.WaitUntil([&] { return app.Shows("dialogLeft") && focused() == "dialogLeft"; }, "the refusal");
+    app.Press(Qt::Key_Escape);
+    app.Settle();
+    EXPECT_TRUE(field->hasActiveFocus()) << "Back to the refused name";
+
+    service.Answer(CHANGE, {R"({"success":"true"})"});
+    app.Advance(Intro::RESUBMIT_PERIOD + 0.1);
+    typeName("Bob");
+    WaitForIntroText(app, "Intro/intro_start_puzzle");
+    for (int tab = 0; tab < 3; ++tab) {
+        app.Press(Qt::Key_Tab);
+        EXPECT_EQ(focused(), "introButton") << "The menu beneath stays out of reach";
+    }
+    app.Press(Qt::Key_Space);
+    WaitForIntroText(app, "Intro/intro_menu");
+    EXPECT_FALSE(Main::instance->menu->open);
+    app.Press(Qt::Key_Return);
+    app.Settle();
+    EXPECT_FALSE(Intro::IsActive());
+    EXPECT_FALSE(Main::instance->menu->open);
 }
 
 TEST_F(IntroName, ANameThatCouldPassForAnotherIsRefusedBeforeItIsSent) {

@@ -55,8 +55,15 @@ TEST(Formats, GiveAgesUpToADayAndRoundHalvesToEven) {
         EXPECT_EQ(age.period, period);
     }
     const Age old = GetDateString(QDateTime({2004, 3, 5}, {12, 0}).toSecsSinceEpoch() + 200'000, catalogue);
-    EXPECT_EQ(old.text, "3/5/4");
+    EXPECT_EQ(old.text, "3/5/04");
     EXPECT_FALSE(old.period);
+    // A date is written as the player's language writes it.
+    const std::pair<const char*, const char*> languages[] = {
+        {"de", "05.03.04"}, {"ja", "2004/03/05"}, {"en", "3/5/04"}};
+    for (const auto& [language, text] : languages) {
+        Localization::SetLanguage(language);
+        EXPECT_EQ(GetDateString(QDateTime({2004, 3, 5}, {12, 0}).toSecsSinceEpoch() + 200'000, catalogue).text, text);
+    }
     EXPECT_THAT((std::vector{Percent(1, 40), Percent(3, 40), Percent(0, 0)}), ElementsAre(2, 8, 0));
 }
 

@@ -181,6 +181,55 @@ TEST(People, AreInvitedByNameByFriendRowAndByMailAndEveryListFollows) {
     EXPECT_THAT(server.Mails().front().toStdString(),
                 HasSubstr(Main::instance->puzzleInstance->join_code.toStdString()));
     host.Screenshot("friends-host");
+
+    // A name that was refused stays to be mended, but not into the next puzzle, where it would be typed twice.
+    host.Type("friendsPage/username", "nobody by this name");
+    host.Click("friendsPage/usernameButton");
+    host.AnswerDialog();
+    EXPECT_EQ(host.Text("friendsPage/username"), "nobody by this name");
+    host.Click("friendsPage/back");
+    host.WaitForPage(Main::Page::Puzzle);
+    LeavePuzzle(host);
+    StartFromLibrary(host);
+    OpenFriendsPage(host);
+    EXPECT_EQ(host.Text("friendsPage/username"), "");
+}
+
+// Line after line goes out from the field, and no key meant for the next line reaches the board, until a click on the
+// board hands the keyboard back.
+TEST(People, TheChatKeepsTheKeyboardFromOneLineToTheNext) {
+    ServerProcess server;
+    AppHarness host({.serviceUrl = server.Url()});
+    const QString code = StartFromLibrary(host);
+    OtherApp guest({.serviceUrl = server.Url()});
+    guest.Do([](AppHarness& app, QString code) { JoinByCode(app, code); }, code);
+    WaitForMembers(host, 2);
+    const QString hostName = Main::instance->username;
+    host.Click("puzzleControls/chat");
+    host.Click("chatPanel/chatInput");
+    const QQuickItem* field = host.Find("chatPanel/chatInput");
+    const auto cameraAt = [] { return Board().scene.world.camera.position; };
+    const glm::vec3 start = cameraAt();
+    for (int line = 1; line <= 10; ++line) {
+        for (const char key : QString("wasd %1").arg(line).toStdString()) {
+            QTest::keyClick(&host.GetWindow(), key);
+            host.Step();
+        }
+        host.Press(Qt::Key_Return);
+        WaitForLine(host, hostName + QString(": wasd %1").arg(line));
+        host.Advance(1.5);
+        ASSERT_TRUE(field->hasActiveFocus()) << "after line " << line;
+    }
+    EXPECT_EQ(cameraAt(), start) << "The board took keys meant for the chat";
+    guest.Do([](AppHarness& app, QString line) { WaitForLine(app, line); }, hostName + ": wasd 10");
+
+    QTest::mouseClick(&host.GetWindow(), Qt::LeftButton, {}, QPoint(640, 600));
+    host.Step();
+    EXPECT_FALSE(field->hasActiveFocus());
+    host.Press(Qt::Key_Return);
+    EXPECT_TRUE(field->hasActiveFocus()) << "Return on the board goes back to the chat";
+    host.Press(Qt::Key_Return);
+    EXPECT_FALSE(field->hasActiveFocus()) << "Return on an empty line goes back to the board";
 }
 
 TEST(People, ChatMuteIgnoreAndRemoval) {
@@ -281,21 +330,13 @@ TEST(People, ChatMuteIgnoreAndRemoval) {
     host.Screenshot("chat-tall");
 
     // Keys typed into the chat do not pan the board; on the board they do.
-    const auto panFor = [&](double seconds) {
-        const glm::vec3 before = Board().scene.world.camera.position;
-        QTest::keyPress(&host.GetWindow(), Qt::Key_D);
-        host.Advance(seconds);
-        QTest::keyRelease(&host.GetWindow(), Qt::Key_D);
-        host.Step();
-        return glm::distance(before, Board().scene.world.camera.position);
-    };
     host.Click("chatPanel/chatInput");
-    EXPECT_EQ(panFor(0.5), 0);
+    EXPECT_EQ(PanWithKeyFor(host, 0.5), 0);
     host.Type("chatPanel/chatInput", "");
     host.Press(Qt::Key_Escape);
     QTest::mouseClick(&host.GetWindow(), Qt::LeftButton, {}, QPoint(640, 600));
     host.Step();
-    EXPECT_GT(panFor(0.5), 0);
+    EXPECT_GT(PanWithKeyFor(host, 0.5), 0);
 
     // A press on a control over a piece leaves the piece alone.
     SimulatedPlayer player = PlayerOf(host);

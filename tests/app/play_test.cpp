@@ -7,6 +7,7 @@
 #include "engine/core/localization.h"
 #include "net/network.h"
 #include "support/server_process.h"
+#include "ui/requestor.h"
 
 using testing::HasSubstr;
 
@@ -49,34 +50,72 @@ TEST_F(Playing, APuzzleIsStartedLeftResumedFinishedAndFoundUnderCompleted) {
 }
 
 // The finished picture lies between its title and the finished panel, at each size of the window, however the view
-// was left.
+// was left. An open chat hides neither the picture nor its title, and the picture follows as the chat opens and closes.
 TEST_F(Playing, TheFinishedPictureIsFramedAboveTheFinishedPanelAtEverySize) {
     StartFromLibrary(app);
     PlayerOf(app).ZoomOutToSeeAll();
     PlacePieces(app, Board().PiecesScattered());
-    const QSize sizes[] = {{1280, 720}, {1920, 1080}, {540, 1170}};
-    for (const QSize size : sizes) {
-        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
-        app.Resize(size);
-        app.Advance(6);
-        app.Screenshot(QString("finished_%1x%2").arg(size.width()).arg(size.height()));
-
-        const Node& picture = Board().finished_image_object;
-        const Bounds bounds = picture.GetVisual().mesh->bounds.Transformed(picture.LocalToWorld());
+    const auto area = [&](const char* path) {
+        const QQuickItem* item = app.Find(path);
+        return item->mapRectToScene(item->boundingRect());
+    };
+    // In the scene's coordinates, from the top left.
+    const auto picture = [&] {
+        const Node& image = Board().finished_image_object;
+        const Bounds bounds = image.GetVisual().mesh->bounds.Transformed(image.LocalToWorld());
         const Camera& camera = Board().scene.world.camera;
-        // In the scene's coordinates, from the top left.
         const glm::vec3 one = camera.WorldToScreenPoint(bounds.min);
         const glm::vec3 other = camera.WorldToScreenPoint(bounds.max);
-        const QRectF seen =
-            QRectF(QPointF(one.x, size.height() - one.y), QPointF(other.x, size.height() - other.y)).normalized();
-        const auto area = [&](const char* path) {
-            const QQuickItem* item = app.Find(path);
-            return item->mapRectToScene(item->boundingRect());
-        };
-        const QRectF free(0, area("puzzleControls/title").bottom(), size.width(),
-                          area("finishedPanel").top() - area("puzzleControls/title").bottom());
-        EXPECT_TRUE(free.contains(seen)) << seen.top() << " to " << seen.bottom();
-        EXPECT_GT(std::max(seen.width() / free.width(), seen.height() / free.height()), 0.85);
+        const double height = Screen::height;
+        return QRectF(QPointF(one.x, height - one.y), QPointF(other.x, height - other.y)).normalized();
+    };
+    const QSize sizes[] = {{1280, 720}, {1920, 1080}, {540, 1170}};
+    for (const QSize size : sizes) {
+        for (const bool chatOpen : {false, true}) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << (chatOpen ? " chat" : ""));
+            if (chatOpen != Main::instance->chatActive) Main::instance->OnClick_Chat();
+            app.Resize(size);
+            app.Advance(6);
+            app.Screenshot(
+                QString("finished_%1x%2%3").arg(size.width()).arg(size.height()).arg(chatOpen ? "_chat" : ""));
+
+            const QRectF seen = picture();
+            const QRectF title = area("puzzleControls/title");
+            const QRectF free(0, title.bottom(), size.width(), area("finishedPanel").top() - title.bottom());
+            EXPECT_TRUE(free.contains(seen)) << seen.top() << " to " << seen.bottom();
+            if (chatOpen) {
+                const QRectF chat = area("chatPanel");
+                EXPECT_FALSE(chat.intersects(seen));
+                EXPECT_FALSE(chat.intersects(title));
+                EXPECT_TRUE(QRectF(0, 0, size.width(), size.height()).contains(title));
+            } else {
+                EXPECT_GT(std::max(seen.width() / free.width(), seen.height() / free.height()), 0.85);
+            }
+        }
+        Main::instance->OnClick_Chat();
+    }
+}
+
+// Holding the table near its foot sets a marker where the sort panel rises, and the panel rises above it instead.
+TEST_F(Playing, TheSortPanelLeavesItsMarkerInView) {
+    StartFromLibrary(app);
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080), QSize(540, 1170)}) {
+        app.Resize(size);
+        HoldOnBareTable(app);
+        app.Advance(1);
+        app.Screenshot(QString("sort_marker_%1").arg(size.width()));
+        const Node* marker = Board().GetMarkerObject();
+        ASSERT_TRUE(marker);
+        const glm::vec3 foot = Board().scene.world.camera.WorldToScreenPoint(marker->Position());
+        const double scale = Main::instance->scaleFactor;
+        const QRectF shown(foot.x - 24 * scale, Screen::height - foot.y - 64 * scale, 48 * scale, 64 * scale);
+        const QQuickItem* panel = app.Find("sortPanel");
+        const QRectF panelRect = panel->mapRectToScene(panel->boundingRect());
+        EXPECT_FALSE(panelRect.intersects(shown)) << size.width();
+        EXPECT_GE(panelRect.top(), 0) << size.width();
+        app.Click("sortPanel/close");
+        app.Settle();
+        EXPECT_FALSE(Board().GetMarkerObject());
     }
 }
 
@@ -117,6 +156,18 @@ TEST_F(Playing, AnIdlePlayerIsAskedWhetherTheyAreThereAndLeftOutOfThePuzzleWhenT
     EXPECT_FALSE(Main::instance->IsPuzzleOpen());
     EXPECT_FALSE(app.Shows("dialogText"));
     EXPECT_EQ(Main::instance->page, Main::Page::MyPuzzles);
+}
+
+// The board beneath a question takes none of the keys meant for it, and has them again once it is answered.
+TEST_F(Playing, TheBoardTakesNoKeysWhileAQuestionIsOpen) {
+    StartFromLibrary(app);
+    Requestor::ShowMessage(Tr("Messages/still_there"));
+    app.Settle();
+    EXPECT_EQ(PanWithKeyFor(app, 0.5), 0);
+    app.Press(Qt::Key_Escape);
+    app.Settle();
+    EXPECT_FALSE(Requestor::IsActive());
+    EXPECT_GT(PanWithKeyFor(app, 0.5), 0);
 }
 
 TEST_F(Playing, AReturnFromTheBackgroundAfterHalfAMinuteOrWithoutTheLinkLeavesThePuzzle) {

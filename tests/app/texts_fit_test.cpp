@@ -9,6 +9,7 @@
 #include "engine/core/localization.h"
 #include "engine/world/screen.h"
 #include "support/server_process.h"
+#include "ui/line_breaks.h"
 
 using testing::IsEmpty;
 
@@ -16,11 +17,30 @@ namespace {
 
 const QSize SIZES[] = {{1280, 720}, {1920, 1080}, {540, 1170}};
 
+// A wrapped text is broken badly where its last line holds a lone character and its mark, or a line starts with a
+// closing mark. The lines are found as the text item breaks them, which its count of lines confirms.
+QString BadlyBroken(const QQuickItem* text) {
+    const int lineCount = text->property("lineCount").toInt();
+    constexpr int NO_WRAP = 0;
+    if (text->property("wrapMode").toInt() == NO_WRAP || lineCount < 2) return {};
+    const qreal width =
+        text->width() - text->property("leftPadding").toReal() - text->property("rightPadding").toReal();
+    const QStringList lines =
+        LineBreaks::Lines(text->property("text").toString(), text->property("font").value<QFont>(), width);
+    if (lines.size() != lineCount) return "laid out otherwise than measured: " + lines.join('|');
+    const bool closingAtStart = std::ranges::any_of(
+        lines.mid(1), [](const QString& line) { return QStringLiteral("。、！？」）").contains(line[0]); });
+    return closingAtStart || lines.back().trimmed().size() <= 2 ? lines.join('|') : QString();
+}
+
 void CollectCutShort(const QQuickItem* item, const QRectF& window, QStringList& found) {
     for (const QQuickItem* child : item->childItems()) {
         if (!child->isVisible() || child->opacity() == 0) continue;
         const bool onScreen = child->mapRectToScene(child->boundingRect()).intersects(window);
         if (onScreen && child->property("truncated").toBool()) found << child->property("text").toString();
+        if (onScreen && child->inherits("QQuickText")) {
+            if (const QString broken = BadlyBroken(child); !broken.isEmpty()) found << "broken badly: " + broken;
+        }
         CollectCutShort(child, window, found);
     }
 }

@@ -6,6 +6,7 @@
 #include "app/harness/playing.h"
 #include "support/server_process.h"
 #include "ui/click_responder.h"
+#include "ui/line_breaks.h"
 #include "ui/notification.h"
 #include "ui/progress_overlay.h"
 
@@ -66,6 +67,80 @@ TEST(Dialog, AnswersItsNewestQuestionByMouseAndByTouch) {
     EXPECT_FALSE(Requestor::IsActive());
     EXPECT_THAT(answers.given,
                 ElementsAre(ElementsAre(1, 10, Requestor::RightButton), ElementsAre(2, 20, Requestor::CloseButton)));
+}
+
+// Return chooses the default button or the focused one, Escape the cancel button, Tab goes round the dialog alone, and
+// the focus goes back to the field it came from.
+TEST(Dialog, TakesTheKeyboardAndGivesItBack) {
+    ServerProcess server;
+    AppHarness app({.serviceUrl = server.Url()});
+    app.WaitUntilOnline();
+    app.OpenFromMenu("Settings");
+    app.Click("settingsPage/username");
+    QQuickItem* field = app.GetWindow().activeFocusItem();
+    ASSERT_TRUE(app.GetWindow().TextHasFocus());
+    const auto focusedName = [&] {
+        const QQuickItem* focused = app.GetWindow().activeFocusItem();
+        return focused ? focused->objectName() : QString();
+    };
+    Answers answers;
+    const struct {
+        QString right;
+        int flags;
+        std::vector<Qt::Key> keys;
+        Requestor::RequestorButton answer;
+    } cases[] = {
+        {"", 0, {Qt::Key_Return}, Requestor::LeftButton},
+        {"", 0, {Qt::Key_Escape}, Requestor::LeftButton},
+        {"", 0, {Qt::Key_Space}, Requestor::LeftButton},
+        {"No", 0, {Qt::Key_Return}, Requestor::LeftButton},
+        {"No", 0, {Qt::Key_Escape}, Requestor::RightButton},
+        {"No", 0, {Qt::Key_Tab, Qt::Key_Return}, Requestor::RightButton},
+        {"No", 0, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}, Requestor::LeftButton},
+        {"", Requestor::FLAG_CLOSE_BUTTON, {Qt::Key_Escape}, Requestor::CloseButton},
+    };
+    for (const auto& [right, flags, keys, answer] : cases) {
+        SCOPED_TRACE(testing::Message() << right.toStdString() << " " << flags << " " << keys.size());
+        Requestor::Activate(5, 50, &answers, "Question", "Yes", right, flags);
+        app.Settle();
+        EXPECT_EQ(focusedName(), "dialogLeft");
+        for (int tab = 0; tab < 5; ++tab) {
+            QTest::keyClick(&app.GetWindow(), Qt::Key_Tab);
+            EXPECT_THAT(focusedName().toStdString(), testing::StartsWith("dialog"));
+        }
+        // Back to the start; the next keys pick up from the default button.
+        while (focusedName() != "dialogLeft") QTest::keyClick(&app.GetWindow(), Qt::Key_Tab);
+        for (const Qt::Key key : keys) app.Press(key);
+        ASSERT_EQ(answers.given.size(), 1);
+        EXPECT_EQ(answers.given.front()[2], answer);
+        answers.given.clear();
+        app.Settle();
+        EXPECT_FALSE(Requestor::IsActive());
+        EXPECT_EQ(app.GetWindow().activeFocusItem(), field);
+    }
+}
+
+// At every width, a Japanese paragraph ends on more than a character and its full stop, takes at most a line more, and
+// starts no line with a closing mark.
+TEST(LineBreaks, LeaveNoCharacterAloneAndNoClosingMarkAtTheStartOfALine) {
+    AppHarness app;
+    QFont font("Noto Sans CJK JP");
+    font.setPixelSize(17);
+    const QString texts[] = {"ようこそ！始める前に、一緒に遊ぶときにほかのプレイヤーに表示される名前を決めましょう。",
+                             "ログインすると、この端末でもパズルやフレンドが表示されます。",
+                             "Player1234 さんが参加しました。"};
+    const QString closing = "。、！？」）";
+    for (const QString& text : texts) {
+        for (int width = 200; width <= 500; ++width) {
+            const qreal kept = LineBreaks::WidthWithoutOrphan(text, font, width);
+            const QStringList lines = LineBreaks::Lines(text, font, kept);
+            ASSERT_LE(lines.size(), LineBreaks::Lines(text, font, width).size() + 1) << width;
+            if (lines.size() > 1) EXPECT_GT(lines.back().size(), 2) << lines.join('|').toStdString();
+            for (const QString& line : lines.mid(1))
+                EXPECT_FALSE(closing.contains(line[0])) << lines.join('|').toStdString();
+        }
+    }
+    EXPECT_EQ(LineBreaks::WidthWithoutOrphan("A short one.", font, 300), 300);
 }
 
 TEST(Dialog, NearlyFillsAPhone) {

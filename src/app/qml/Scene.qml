@@ -86,7 +86,11 @@ Main {
         width: main.width / scale
 
         // The board's controls
-        PuzzleControlsView { id: puzzleControls }
+        PuzzleControlsView {
+            id: puzzleControls
+
+            chatPanel: chatPanel
+        }
         PlayerListView {
             id: playerList
 
@@ -96,7 +100,11 @@ Main {
             y: main.topCutout ? Theme.cutoutHeight : 0
             onHeightChanged: chatPanel.Layout()
         }
-        TutorialView { id: tutorial }
+        TutorialView {
+            id: tutorial
+
+            chat: chatPanel
+        }
 
         Item {
             id: pages
@@ -157,6 +165,7 @@ Main {
             id: notification
 
             chat: chatPanel
+            tip: tutorial
         }
         // Opened by a tap on a name tag, which a banner may lie over.
         CtxtMenuView {}

@@ -19,6 +19,10 @@ FeedbackRequest {
 
         transitionDuration: 0.25
     }
+    DialogKeys {
+        cancelButton: cancel
+        defaultButton: send
+    }
     Scrim {}
     ScalePanel {
         id: scalePanel
@@ -54,6 +58,8 @@ FeedbackRequest {
                 spacing: Theme.gap
 
                 Button {
+                    id: cancel
+
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     objectName: "cancel"
@@ -61,6 +67,8 @@ FeedbackRequest {
                     onClicked: form.OnClick_Cancel()
                 }
                 Button {
+                    id: send
+
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     glyph: "send"

@@ -25,6 +25,11 @@ Intro {
 
         transitionDuration: Theme.slow / 1000
     }
+    // Only the steps after the name may be passed over.
+    DialogKeys {
+        cancelButton: intro.curStep === Intro.NAME ? null : button
+        defaultButton: button
+    }
     Item {
         anchors.fill: parent
 

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
 
-// A panel that rises at the foot of the board. On an upright screen it stays clear of the buttons there.
+// A panel that rises at the foot of the board. On an upright screen it stays clear of the buttons there, and it goes
+// up above what it must not hide.
 Item {
     id: panel
 
@@ -10,17 +11,21 @@ Item {
     property alias title: title.text
     property string detail
     property bool closable: true
+    // In the parent's coordinates, such as the marker that the panel is about.
+    property rect keepClear: Qt.rect(0, 0, 0, 0)
+    readonly property real lowY: parent.height - height - (parent.width > parent.height ? 15 : 65)
+    readonly property bool wouldHide: keepClear.width > 0 && keepClear.y + keepClear.height > lowY && keepClear.y < lowY + height
+                                      && keepClear.x + keepClear.width > x && keepClear.x < x + width
 
     signal closeClicked
 
-    anchors.bottom: parent.bottom
-    anchors.bottomMargin: (parent.width > parent.height ? 15 : 65) - (1 - opacity) * Theme.gap
     anchors.horizontalCenter: parent.horizontalCenter
     enabled: open
     height: card.height
     opacity: open ? 1 : 0
     visible: open || opacity > 0
     width: Theme.entryWidth
+    y: (wouldHide ? Math.max(0, keepClear.y - Theme.gap - height) : lowY) + (1 - opacity) * Theme.gap
 
     Behavior on opacity { NumberAnimation { duration: Theme.slow } }
 

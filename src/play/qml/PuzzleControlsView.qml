@@ -14,6 +14,7 @@ Item {
     readonly property alias selectionBox: selectionBox
     readonly property alias timerText: timer
     readonly property real topMargin: Theme.spacing + (main.topCutout ? Theme.cutoutHeight : 0)
+    required property Item chatPanel
 
     anchors.fill: parent
     objectName: "puzzleControls"
@@ -42,10 +43,17 @@ Item {
         radius: Theme.spacing / 2
         visible: false
     }
+    // The finished picture's title. An open chat in its way sends it beside the chat where it fits there, else beneath.
     BoardLabel {
         id: title
 
-        anchors.horizontalCenter: parent.horizontalCenter
+        readonly property real topY: controls.topMargin + Theme.touchTarget
+        readonly property real besideButtons: Theme.touchTarget + 2 * Theme.spacing
+        readonly property real roomBesideChat: controls.chatPanel.x - Theme.spacing - besideButtons
+        readonly property bool chatInWay: controls.chatPanel.visible && controls.chatPanel.y < topY + height
+                                          && (parent.width + width) / 2 > controls.chatPanel.x - Theme.spacing
+        readonly property bool besideChat: chatInWay && width <= roomBesideChat
+
         color: "white"
         font.letterSpacing: 3
         horizontalAlignment: Text.AlignHCenter
@@ -56,7 +64,8 @@ Item {
         strong: true
         visible: opacity > 0 && text !== ""
         width: Math.min(implicitWidth, parent.width - 2 * Theme.topBarHeight)
-        y: controls.topMargin + Theme.touchTarget
+        x: besideChat ? besideButtons + (roomBesideChat - width) / 2 : (parent.width - width) / 2
+        y: chatInWay && !besideChat ? controls.chatPanel.y + controls.chatPanel.height + Theme.spacing : topY
     }
 
     Column {

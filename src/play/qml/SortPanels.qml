@@ -11,6 +11,7 @@ Item {
     anchors.fill: parent
 
     BoardPanel {
+        keepClear: panels.board.markerArea
         objectName: "sortPanel"
         open: panels.board.sortPanelOpen
         title: qsTrId("Puzzle/sort_title")
@@ -46,6 +47,7 @@ Item {
         }
     }
     BoardPanel {
+        keepClear: panels.board.markerArea
         objectName: "sortByColorPanel"
         open: panels.board.sortByColorPanelOpen
         title: qsTrId("Puzzle/color_title")
@@ -77,6 +79,7 @@ Item {
         }
     }
     BoardPanel {
+        keepClear: panels.board.markerArea
         objectName: "moveGroupPanel"
         open: panels.board.moveGroupPanelOpen
         title: qsTrId("Puzzle/group_title")

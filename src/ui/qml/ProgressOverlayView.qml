@@ -7,6 +7,8 @@ ProgressOverlay {
     spinner: spinner
     visible: false
 
+    // Keys wait with the rest of the page.
+    DialogKeys {}
     Scrim {}
     SpinnerView {
         id: spinner

@@ -14,9 +14,14 @@ Requestor {
     text: message
     transition: transition
     visible: false
-    Keys.onTabPressed: leftButton.forceActiveFocus(Qt.TabFocusReason)
 
     GUITransition { id: transition }
+    // Gives the keyboard back as soon as the dialog is answered, while it fades out.
+    DialogKeys {
+        cancelButton: closeButton.visible ? closeButton : rightButton.visible ? rightButton : leftButton
+        defaultButton: leftButton
+        visible: leftButton.enabled
+    }
     Scrim {}
     ScalePanel {
         id: scalePanel
@@ -57,7 +62,6 @@ Requestor {
                 Button {
                     id: leftButton
 
-                    KeyNavigation.tab: rightButton.visible ? rightButton : leftButton
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     objectName: "dialogLeft"
@@ -67,7 +71,6 @@ Requestor {
                 Button {
                     id: rightButton
 
-                    KeyNavigation.tab: leftButton
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     objectName: "dialogRight"

@@ -1,5 +1,7 @@
 #include "app/harness/playing.h"
 
+#include <QTest>
+
 #include "engine/world/screen.h"
 
 namespace {
@@ -90,4 +92,13 @@ void HoldOnBareTable(AppHarness& app) {
     player.Wait(60);
     player.Release();
     app.Settle();
+}
+
+float PanWithKeyFor(AppHarness& app, double seconds) {
+    const glm::vec3 before = Board().scene.world.camera.position;
+    QTest::keyPress(&app.GetWindow(), Qt::Key_D);
+    app.Advance(seconds);
+    QTest::keyRelease(&app.GetWindow(), Qt::Key_D);
+    app.Step();
+    return glm::distance(before, Board().scene.world.camera.position);
 }

@@ -33,3 +33,5 @@ SimulatedPlayer PlayerOf(AppHarness& app);
 void PlacePieces(AppHarness& app, int count);
 // Presses and holds on the table above the mat, which opens the sort panel there.
 void HoldOnBareTable(AppHarness& app);
+// Holds D, which pans the board, for that long, and gives how far the camera went.
+float PanWithKeyFor(AppHarness& app, double seconds);
