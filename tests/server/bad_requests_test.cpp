@@ -120,7 +120,10 @@ TEST_F(BadRequests, BodiesWithoutABoundAreRefusedUnread) {
     const std::pair<std::string, const char*> requests[] = {
         {save + "Content-Length: 2097153\r\n\r\n", "413"},
         {"POST /script/upload_custom_puzzle.php HTTP/1.1\r\nContent-Length: 25165825\r\n\r\n", "413"},
-        {save + "Content-Length: -1\r\n\r\n", "413"},
+        {save + "Content-Length: -1\r\n\r\n", "400"},
+        {save + "Content-Length: +3\r\n\r\nabc", "400"},
+        {save + "Content-Length: 3 3\r\n\r\nabc", "400"},
+        {save + "Content-Length: 3\r\nContent-Length: 10\r\n\r\nabc", "400"},
         {save + "Transfer-Encoding: chunked\r\nContent-Length: 1\r\n\r\n", "411"},
         {save + "\r\n", "411"},
         {save + "Content-Encoding: gzip\r\nContent-Length: 1\r\n\r\n", "415"},
