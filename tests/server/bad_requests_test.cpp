@@ -141,6 +141,30 @@ TEST_F(BadRequests, BodiesWithoutABoundAreRefusedUnread) {
     EXPECT_EQ(Verdict(host.Save(game)), "ok");
 }
 
+// Where the library ends a request elsewhere than its head says, what follows is not taken for the next request.
+TEST_F(BadRequests, AConnectionEndsWhereARequestCannotBeRead) {
+    const std::string requests[] = {
+        "nonsense\r\nGET /ranks.json HTTP/1.1\r\n\r\n",
+        "POST /script/save_state.php HTTP/1.1\r\nContent-Length : 28\r\n\r\nGET /ranks.json HTTP/1.1\r\n\r\n",
+    };
+    for (const std::string& request : requests) {
+        RawSocket socket(server.HttpPort());
+        socket.Write(request);
+        EXPECT_THAT(socket.ReadUntil("\r\n"), Optional(HasSubstr(" 4"))) << request;
+        EXPECT_EQ(socket.ReadUntil("HTTP/1.1"), std::nullopt) << request;
+    }
+}
+
+TEST_F(BadRequests, AClientThatWaitsToSendItsBodyIsToldToGoOnOnce) {
+    const std::string body = "unique_id=" + std::string(2000, '1');
+    RawSocket socket(server.HttpPort());
+    socket.Write("POST /script/save_state.php HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: " +
+                 std::to_string(body.size()) + "\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n");
+    EXPECT_EQ(socket.ReadUntil("\r\n\r\n"), "HTTP/1.1 100 Continue");
+    socket.Write(body);
+    EXPECT_EQ(socket.ReadUntil("\r\n"), "HTTP/1.1 200 OK");
+}
+
 TEST_F(BadRequests, AHeadBeyondItsBoundsIsAnsweredAndClosed) {
     const std::string get = "GET /ranks.json HTTP/1.1\r\n";
     const auto fields = [](int count, size_t length) {
