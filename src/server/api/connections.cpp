@@ -228,6 +228,8 @@ std::unique_ptr<Library> MakeLibrary(const FrontSetup& setup) {
     if (setup.tlsCertificate.empty()) return std::make_unique<LibraryOf<httplib::Server>>();
     auto https = std::make_unique<LibraryOf<httplib::SSLServer>>(setup.tlsCertificate.c_str(), setup.tlsKey.c_str());
     if (!https->is_valid()) throw std::runtime_error("cannot use the TLS certificate " + setup.tlsCertificate);
+    // A connection that waits, for its handshake or its next request, then holds no buffers of tens of kilobytes.
+    SSL_CTX_set_mode(https->ssl_context(), SSL_MODE_RELEASE_BUFFERS);
     return https;
 }
 
