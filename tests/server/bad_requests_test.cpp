@@ -153,6 +153,12 @@ TEST_F(BadRequests, AConnectionEndsWhereARequestCannotBeRead) {
         EXPECT_THAT(socket.ReadUntil("\r\n"), Optional(HasSubstr(" 4"))) << request;
         EXPECT_EQ(socket.ReadUntil("HTTP/1.1"), std::nullopt) << request;
     }
+    // A line break too many between two requests is no request of its own.
+    RawSocket socket(server.HttpPort());
+    socket.Write("GET /ranks.json HTTP/1.1\r\n\r\n\r\nGET /ranks.json HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(socket.ReadUntil("\r\n"), "HTTP/1.1 200 OK");
+    EXPECT_THAT(socket.ReadUntil("HTTP/1.1"), Optional(HasSubstr("}")));
+    EXPECT_EQ(socket.ReadUntil("\r\n"), " 200 OK");
 }
 
 TEST_F(BadRequests, AClientThatWaitsToSendItsBodyIsToldToGoOnOnce) {

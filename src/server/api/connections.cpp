@@ -439,6 +439,8 @@ private:
 
     // Looks at the lines that have come since, for the end of the head or its bounds.
     void ReadHead() {
+        // Some clients end a body with a line break too many, which then comes before the next request.
+        if (scanned == 0) input.erase(0, input.find_first_not_of("\r\n"));
         while (phase == Phase::Head) {
             const size_t end = input.find('\n', scanned);
             const size_t line = (end == input.npos ? input.size() : end + 1) - scanned;
