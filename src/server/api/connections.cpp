@@ -536,6 +536,7 @@ private:
             LogRefusal("stalled body", address);
             return Answer(true);
         }
+        if (phase == Phase::Handshake) LogRefusal("slow handshake", address);
         if (phase == Phase::Head && !input.empty()) LogRefusal("slow head", address);
         Close();
     }
