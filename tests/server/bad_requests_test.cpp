@@ -2,6 +2,7 @@
 #include <QImage>
 #include <chrono>
 #include <list>
+#include <memory>
 #include <regex>
 
 #include "party.h"
@@ -161,14 +162,19 @@ TEST_F(BadRequests, AConnectionEndsWhereARequestCannotBeRead) {
     EXPECT_EQ(socket.ReadUntil("\r\n"), " 200 OK");
 }
 
-TEST_F(BadRequests, AClientThatWaitsToSendItsBodyIsToldToGoOnOnce) {
+TEST_F(BadRequests, AClientThatWaitsToSendItsBodyIsToldToGoOnOnceAndOnlyIfItIsRead) {
+    const auto save = [&](size_t bytes) {
+        auto socket = std::make_unique<RawSocket>(server.HttpPort());
+        socket->Write("POST /script/save_state.php HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: " +
+                      std::to_string(bytes) + "\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n");
+        return socket;
+    };
     const std::string body = "unique_id=" + std::string(2000, '1');
-    RawSocket socket(server.HttpPort());
-    socket.Write("POST /script/save_state.php HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: " +
-                 std::to_string(body.size()) + "\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n");
-    EXPECT_EQ(socket.ReadUntil("\r\n\r\n"), "HTTP/1.1 100 Continue");
-    socket.Write(body);
-    EXPECT_EQ(socket.ReadUntil("\r\n"), "HTTP/1.1 200 OK");
+    const auto taken = save(body.size());
+    EXPECT_EQ(taken->ReadUntil("\r\n\r\n"), "HTTP/1.1 100 Continue");
+    taken->Write(body);
+    EXPECT_EQ(taken->ReadUntil("\r\n"), "HTTP/1.1 200 OK");
+    EXPECT_EQ(save(3 << 20)->ReadUntil("\r\n"), "HTTP/1.1 413 Payload Too Large");
 }
 
 TEST_F(BadRequests, AHeadBeyondItsBoundsIsAnsweredAndClosed) {

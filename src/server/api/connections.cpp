@@ -109,8 +109,8 @@ constexpr size_t PIECE_SIZE = 1 << 20;
 struct Arrived {
     std::string head;
     std::deque<Piece> body;
-    // Whether the client was told to go on before it sent the body.
-    bool toldToGoOn = false;
+    // Whether the library's word to go on is to be held back: the client has had it, or is not to send the body.
+    bool holdBackGoOn = false;
 };
 
 // A request that has arrived, as far as the library is to read it, and the connection's reply. Nothing is read from
@@ -155,8 +155,8 @@ public:
     }
 
     ssize_t write(const char* data, size_t size) override {
-        // The library tells such a client to go on once the body is there, when it has long been sending it.
-        if (std::exchange(request.toldToGoOn, false) && std::string_view(data, size) == GO_ON) {
+        // The library tells a client that waits to go on once the body is there, or when it refuses the body unread.
+        if (std::exchange(request.holdBackGoOn, false) && std::string_view(data, size) == GO_ON) {
             return static_cast<ssize_t>(size);
         }
         if (!replyBegun) replyBegun = Clock::now();
@@ -468,6 +468,8 @@ private:
         const BodyRoom room = loop.setup.roomFor(head);
         const std::optional<uint64_t> length = LengthOf(head);
         bodyBytes = 0;
+        // Such a client waits to be told before it sends the body: the front tells it once the body has room.
+        holdBackGoOn = head.get_header_value("Expect") == "100-continue";
         // The library refuses such a request from its head; what may follow is no request.
         if (!length || head.has_header("Transfer-Encoding") ||
             (*length > 0 && (!room.budget || *length > room.largest))) {
@@ -476,9 +478,7 @@ private:
         bodyBytes = *length;
         budget = room.budget;
         if (bodyBytes > 0 && !budget->HasRoom(address, bodyBytes)) return RefuseBody();
-        // Such a client waits for this before it sends the body, which the library would ask for only once it has come.
-        toldToGoOn = bodyBytes > 0 && head.get_header_value("Expect") == "100-continue";
-        if (toldToGoOn) Send(Descriptor(), tls, GO_ON.data(), GO_ON.size());
+        if (holdBackGoOn && bodyBytes > 0) Send(Descriptor(), tls, GO_ON.data(), GO_ON.size());
         phase = Phase::Body;
         begun = lastByte = Clock::now();
         Arm(Deadline());
@@ -547,7 +547,7 @@ private:
         phase = Phase::Answering;
         timer.cancel();
         last = last || ++answered >= loop.library->RequestsPerConnection();
-        Arrived request{std::exchange(input, {}), std::exchange(body, {}), std::exchange(toldToGoOn, false)};
+        Arrived request{std::exchange(input, {}), std::exchange(body, {}), std::exchange(holdBackGoOn, false)};
         const uint64_t framed = headEnd + bodyBytes;
         asio::post(loop.pool, [self = shared_from_this(), request = std::move(request), last, framed]() mutable {
             GuardedStream stream(self->Descriptor(), self->tls, self->limits, std::move(request));
@@ -625,7 +625,7 @@ private:
     uint64_t bodyBytes = 0;
     std::deque<Piece> body;
     uint64_t bodyArrived = 0;
-    bool toldToGoOn = false;
+    bool holdBackGoOn = false;
     Quota* budget = nullptr;
     std::vector<Quota::Held> held;
     size_t answered = 0;
