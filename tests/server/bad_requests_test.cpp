@@ -146,6 +146,7 @@ TEST_F(BadRequests, BodiesWithoutABoundAreRefusedUnread) {
 TEST_F(BadRequests, AConnectionEndsWhereARequestCannotBeRead) {
     const std::string requests[] = {
         "nonsense\r\nGET /ranks.json HTTP/1.1\r\n\r\n",
+        "GET /ranks.json HTTP/1.1\nHost: bare\n\nGET /ranks.json HTTP/1.1\r\n\r\n",
         "POST /script/save_state.php HTTP/1.1\r\nContent-Length : 28\r\n\r\nGET /ranks.json HTTP/1.1\r\n\r\n",
     };
     for (const std::string& request : requests) {

@@ -448,7 +448,8 @@ private:
                 return RefuseHead(scanned == 0 ? "414 URI Too Long" : "431 Request Header Fields Too Large");
             }
             if (end == input.npos) return;
-            const bool empty = scanned > 0 && line == 2 && input[scanned] == '\r';
+            // A bare line feed ends it too, so that the library answers such a head at once.
+            const bool empty = scanned > 0 && (line == 1 || (line == 2 && input[scanned] == '\r'));
             if (scanned > 0 && !empty && ++fields > limits.mostHeaderFields) {
                 return RefuseHead("431 Request Header Fields Too Large");
             }
