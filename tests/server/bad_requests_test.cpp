@@ -4,6 +4,7 @@
 #include <chrono>
 #include <list>
 #include <map>
+#include <memory>
 #include <regex>
 
 #include "party.h"
@@ -175,7 +176,10 @@ TEST_F(BadRequests, BodiesWithoutABoundAreRefusedUnread) {
     const std::pair<std::string, const char*> requests[] = {
         {save + "Content-Length: 2097153\r\n\r\n", "413"},
         {"POST /script/upload_custom_puzzle.php HTTP/1.1\r\nContent-Length: 25165825\r\n\r\n", "413"},
-        {save + "Content-Length: -1\r\n\r\n", "413"},
+        {save + "Content-Length: -1\r\n\r\n", "400"},
+        {save + "Content-Length: +3\r\n\r\nabc", "400"},
+        {save + "Content-Length: 3 3\r\n\r\nabc", "400"},
+        {save + "Content-Length: 3\r\nContent-Length: 10\r\n\r\nabc", "400"},
         {save + "Transfer-Encoding: chunked\r\nContent-Length: 1\r\n\r\n", "411"},
         {save + "\r\n", "411"},
         {save + "Content-Encoding: gzip\r\nContent-Length: 1\r\n\r\n", "415"},
@@ -191,6 +195,42 @@ TEST_F(BadRequests, BodiesWithoutABoundAreRefusedUnread) {
         EXPECT_THAT(socket.ReadUntil("\r\n").value_or(""), HasSubstr(status)) << request;
     }
     EXPECT_EQ(Verdict(host.Save(game)), "ok");
+}
+
+// Where the library ends a request elsewhere than its head says, what follows is not taken for the next request.
+TEST_F(BadRequests, AConnectionEndsWhereARequestCannotBeRead) {
+    const std::string requests[] = {
+        "nonsense\r\nGET /ranks.json HTTP/1.1\r\n\r\n",
+        "GET /ranks.json HTTP/1.1\nHost: bare\n\nGET /ranks.json HTTP/1.1\r\n\r\n",
+        "POST /script/save_state.php HTTP/1.1\r\nContent-Length : 28\r\n\r\nGET /ranks.json HTTP/1.1\r\n\r\n",
+    };
+    for (const std::string& request : requests) {
+        RawSocket socket(server.HttpPort());
+        socket.Write(request);
+        EXPECT_THAT(socket.ReadUntil("\r\n"), Optional(HasSubstr(" 4"))) << request;
+        EXPECT_EQ(socket.ReadUntil("HTTP/1.1"), std::nullopt) << request;
+    }
+    // A line break too many between two requests is no request of its own.
+    RawSocket socket(server.HttpPort());
+    socket.Write("GET /ranks.json HTTP/1.1\r\n\r\n\r\nGET /ranks.json HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(socket.ReadUntil("\r\n"), "HTTP/1.1 200 OK");
+    EXPECT_THAT(socket.ReadUntil("HTTP/1.1"), Optional(HasSubstr("}")));
+    EXPECT_EQ(socket.ReadUntil("\r\n"), " 200 OK");
+}
+
+TEST_F(BadRequests, AClientThatWaitsToSendItsBodyIsToldToGoOnOnceAndOnlyIfItIsRead) {
+    const auto save = [&](size_t bytes) {
+        auto socket = std::make_unique<RawSocket>(server.HttpPort());
+        socket->Write("POST /script/save_state.php HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: " +
+                      std::to_string(bytes) + "\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n");
+        return socket;
+    };
+    const std::string body = "unique_id=" + std::string(2000, '1');
+    const auto taken = save(body.size());
+    EXPECT_EQ(taken->ReadUntil("\r\n\r\n"), "HTTP/1.1 100 Continue");
+    taken->Write(body);
+    EXPECT_EQ(taken->ReadUntil("\r\n"), "HTTP/1.1 200 OK");
+    EXPECT_EQ(save(3 << 20)->ReadUntil("\r\n"), "HTTP/1.1 413 Payload Too Large");
 }
 
 TEST_F(BadRequests, AHeadBeyondItsBoundsIsAnsweredAndClosed) {

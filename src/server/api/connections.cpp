@@ -34,6 +34,8 @@ constexpr size_t MOST_DROPPED = 1 << 20;
 // Out of descriptors, taking a connection fails until one is closed: trying again at once would spin.
 constexpr std::chrono::milliseconds PAUSE_TO_ACCEPT{100};
 constexpr std::chrono::minutes QUIET_ABOUT_ACCEPTING{1};
+// Sent before a body to a client that waits to be asked for it.
+constexpr std::string_view GO_ON = "HTTP/1.1 100 Continue\r\n\r\n";
 
 // Waits until the socket is ready for these events, or the time is up.
 bool WaitFor(int socket, short events, Clock::time_point until) {
@@ -108,6 +110,8 @@ constexpr size_t PIECE_SIZE = 1 << 20;
 struct Arrived {
     std::string head;
     std::deque<Piece> body;
+    // Whether the library's word to go on is to be held back: the client has had it, or is not to send the body.
+    bool holdBackGoOn = false;
 };
 
 // A request that has arrived, as far as the library is to read it, and the connection's reply. Nothing is read from
@@ -124,6 +128,9 @@ public:
         for (const Piece& piece : request.body) rest += std::string_view(piece).substr(std::exchange(taken, 0));
         return rest;
     }
+
+    // How much of what arrived the library has read.
+    uint64_t Taken() const { return headTaken + bodyTaken; }
 
     bool is_readable() const override { return headTaken < request.head.size() || !request.body.empty(); }
     bool is_writable() const override {
@@ -144,10 +151,15 @@ public:
         if (request.body.empty()) return 0;
         size = request.body.front().copy(data, size, taken);
         taken += size;
+        bodyTaken += size;
         return static_cast<ssize_t>(size);
     }
 
     ssize_t write(const char* data, size_t size) override {
+        // The library tells a client that waits to go on once the body is there, or when it refuses the body unread.
+        if (std::exchange(request.holdBackGoOn, false) && std::string_view(data, size) == GO_ON) {
+            return static_cast<ssize_t>(size);
+        }
         if (!replyBegun) replyBegun = Clock::now();
         while (is_writable()) {
             const ssize_t sent = Send(connection, tls, data, size);
@@ -177,8 +189,9 @@ private:
     const ConnectionLimits& limits;
     Arrived request;
     size_t headTaken = 0;
-    // Of the first piece of the body.
+    // Of the first piece of the body, and of all of it.
     size_t taken = 0;
+    uint64_t bodyTaken = 0;
     std::optional<Clock::time_point> replyBegun;
     uint64_t replied = 0;
 };
@@ -216,6 +229,8 @@ std::unique_ptr<Library> MakeLibrary(const FrontSetup& setup) {
     if (setup.tlsCertificate.empty()) return std::make_unique<LibraryOf<httplib::Server>>();
     auto https = std::make_unique<LibraryOf<httplib::SSLServer>>(setup.tlsCertificate.c_str(), setup.tlsKey.c_str());
     if (!https->is_valid()) throw std::runtime_error("cannot use the TLS certificate " + setup.tlsCertificate);
+    // A connection that waits, for its handshake or its next request, then holds no buffers of tens of kilobytes.
+    SSL_CTX_set_mode(https->ssl_context(), SSL_MODE_RELEASE_BUFFERS);
     return https;
 }
 
@@ -247,11 +262,14 @@ httplib::Request ParseHead(std::string_view head) {
     return request;
 }
 
-// A declared length that is all digits.
-std::optional<uint64_t> LengthOf(const std::string& text) {
+// The body's declared length, 0 when there is none; nothing unless it is given once, as digits alone.
+std::optional<uint64_t> LengthOf(const httplib::Request& head) {
+    const size_t given = head.get_header_value_count("Content-Length");
+    if (given == 0) return 0;
+    const std::string text = head.get_header_value("Content-Length");
     uint64_t length = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (given > 1 || text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return length;
 }
 
@@ -422,6 +440,8 @@ private:
 
     // Looks at the lines that have come since, for the end of the head or its bounds.
     void ReadHead() {
+        // Some clients end a body with a line break too many, which then comes before the next request.
+        if (scanned == 0) input.erase(0, input.find_first_not_of("\r\n"));
         while (phase == Phase::Head) {
             const size_t end = input.find('\n', scanned);
             const size_t line = (end == input.npos ? input.size() : end + 1) - scanned;
@@ -429,7 +449,8 @@ private:
                 return RefuseHead(scanned == 0 ? "414 URI Too Long" : "431 Request Header Fields Too Large");
             }
             if (end == input.npos) return;
-            const bool empty = scanned > 0 && line == 2 && input[scanned] == '\r';
+            // A bare line feed ends it too, so that the library answers such a head at once.
+            const bool empty = scanned > 0 && (line == 1 || (line == 2 && input[scanned] == '\r'));
             if (scanned > 0 && !empty && ++fields > limits.mostHeaderFields) {
                 return RefuseHead("431 Request Header Fields Too Large");
             }
@@ -447,9 +468,10 @@ private:
         headEnd = scanned;
         const httplib::Request head = ParseHead(std::string_view(input).substr(0, headEnd));
         const BodyRoom room = loop.setup.roomFor(head);
-        const std::optional<uint64_t> length =
-            head.has_header("Content-Length") ? LengthOf(head.get_header_value("Content-Length")) : 0;
+        const std::optional<uint64_t> length = LengthOf(head);
         bodyBytes = 0;
+        // Such a client waits to be told before it sends the body: the front tells it once the body has room.
+        holdBackGoOn = head.get_header_value("Expect") == "100-continue";
         // The library refuses such a request from its head; what may follow is no request.
         if (!length || head.has_header("Transfer-Encoding") ||
             (*length > 0 && (!room.budget || *length > room.largest))) {
@@ -458,11 +480,7 @@ private:
         bodyBytes = *length;
         budget = room.budget;
         if (bodyBytes > 0 && !budget->HasRoom(address, bodyBytes)) return RefuseBody();
-        // Such a client waits for this before it sends the body, which the library would ask for only once it has come.
-        if (bodyBytes > 0 && head.get_header_value("Expect") == "100-continue") {
-            static constexpr std::string_view GO_ON = "HTTP/1.1 100 Continue\r\n\r\n";
-            Send(Descriptor(), tls, GO_ON.data(), GO_ON.size());
-        }
+        if (holdBackGoOn && bodyBytes > 0) Send(Descriptor(), tls, GO_ON.data(), GO_ON.size());
         phase = Phase::Body;
         begun = lastByte = Clock::now();
         Arm(Deadline());
@@ -520,21 +538,24 @@ private:
             LogRefusal("stalled body", address);
             return Answer(true);
         }
+        if (phase == Phase::Handshake) LogRefusal("slow handshake", address);
         if (phase == Phase::Head && !input.empty()) LogRefusal("slow head", address);
         Close();
     }
 
-    // On the pool; what the library leaves of the input comes back for the next request.
+    // On the pool; what the library leaves of the input comes back for the next request. Where the library ends the
+    // request elsewhere than the head said, such as at a request line it cannot read, what follows is no request.
     void Answer(bool last) {
         phase = Phase::Answering;
         timer.cancel();
         last = last || ++answered >= loop.library->RequestsPerConnection();
-        Arrived request{std::exchange(input, {}), std::exchange(body, {})};
-        asio::post(loop.pool, [self = shared_from_this(), request = std::move(request), last]() mutable {
+        Arrived request{std::exchange(input, {}), std::exchange(body, {}), std::exchange(holdBackGoOn, false)};
+        const uint64_t framed = headEnd + bodyBytes;
+        asio::post(loop.pool, [self = shared_from_this(), request = std::move(request), last, framed]() mutable {
             GuardedStream stream(self->Descriptor(), self->tls, self->limits, std::move(request));
             bool again = false;
             try {
-                again = self->loop.library->Answer(stream, last);
+                again = self->loop.library->Answer(stream, last) && stream.Taken() == framed;
             } catch (const std::exception& error) {
                 Log("an HTTP request failed: ", error.what());
             }
@@ -606,6 +627,7 @@ private:
     uint64_t bodyBytes = 0;
     std::deque<Piece> body;
     uint64_t bodyArrived = 0;
+    bool holdBackGoOn = false;
     Quota* budget = nullptr;
     std::vector<Quota::Held> held;
     size_t answered = 0;

@@ -53,6 +53,14 @@ void Send(httplib::Response& response, const Reply& reply) {
     response.set_content(reply.json, "application/json; charset=utf-8");
 }
 
+// A length given twice, or as more than digits (the library would read "+3" or "3 3" as 3), leaves it unsure where
+// the body ends and the next request begins.
+bool HasSoundLength(const httplib::Request& request) {
+    const std::string length = request.get_header_value("Content-Length");
+    const size_t given = request.get_header_value_count("Content-Length");
+    return given == 0 || (given == 1 && !length.empty() && length.find_first_not_of("0123456789") == length.npos);
+}
+
 // The library holds no limit for a body that is chunked, compressed or of unknown length, and reads the body of a post
 // that no endpoint takes without asking the budget.
 Status Screen(const httplib::Request& request) {
@@ -61,6 +69,7 @@ Status Screen(const httplib::Request& request) {
     if (request.method == "POST" && !std::regex_match(request.path, endpoint)) return NOT_FOUND;
     if (request.has_header("Content-Encoding")) return UNSUPPORTED_MEDIA_TYPE;
     if (request.has_header("Transfer-Encoding")) return LENGTH_REQUIRED;
+    if (!HasSoundLength(request)) return BAD_SYNTAX;
     return request.method == "POST" && !request.has_header("Content-Length") ? LENGTH_REQUIRED : OK;
 }
 
