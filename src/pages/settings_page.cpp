@@ -142,12 +142,14 @@ void SettingsPage::OnEndEdit_Username() {
     Log("Username edited");
     const QString name = CleanUsername(usernameInput.Text());
     if (name == Main::instance->username) return;
-    if (!name.isEmpty() && name.size() <= MAX_USERNAME_LENGTH && !HasHiddenCharacter(name)) {
+    // In characters, as the service counts them, where an emoji beyond the first plane takes two UTF-16 units.
+    const qsizetype length = name.toUcs4().size();
+    if (!name.isEmpty() && length <= MAX_USERNAME_LENGTH && !HasHiddenCharacter(name)) {
         Main::instance->StartTask(ChangeUsername(name));
         return;
     }
     usernameInput.SetText(Main::instance->username);
-    if (name.size() > MAX_USERNAME_LENGTH) {
+    if (length > MAX_USERNAME_LENGTH) {
         Requestor::ShowMessage(Tr("Messages/username_max_length", {{"max_length", MAX_USERNAME_LENGTH}}));
     } else if (!name.isEmpty()) {
         Requestor::ShowMessage(Tr(HIDDEN_CHARACTERS_TERM));

@@ -41,9 +41,11 @@ std::string FoldCase(std::string_view text) {
 }
 
 std::string NameKey(std::string_view name) {
-    constexpr char16_t JOINERS[] = {u'\u200C', u'\u200D'};
+    // The joiners, and the selectors of text and emoji presentation, which change nothing after an emoji that is
+    // drawn as one anyway.
+    constexpr char16_t UNSEEN[] = {u'\u200C', u'\u200D', u'\uFE0E', u'\uFE0F'};
     QString key = Decode(name).toCaseFolded().normalized(QString::NormalizationForm_C);
-    for (const char16_t joiner : JOINERS) key.remove(QChar(joiner));
+    for (const char16_t character : UNSEEN) key.remove(QChar(character));
     return key.toStdString();
 }
 

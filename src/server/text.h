@@ -15,8 +15,8 @@ size_t CountCharacters(std::string_view text);
 std::string Trim(std::string_view text);
 // Equal for texts that differ only in letter case or in how their accents are encoded.
 std::string FoldCase(std::string_view text);
-// Equal for user names that would pass for each other: by FoldCase, and with or without joiners, which a name may
-// hold where they change nothing that shows.
+// Equal for user names that would pass for each other: by FoldCase, and with or without joiners and presentation
+// selectors, which a name may hold where they change nothing that shows.
 std::string NameKey(std::string_view name);
 // Exactly one mailbox, and nothing that could break out of a mail header.
 bool IsEmailAddress(std::string_view text);

@@ -26,11 +26,17 @@ constexpr Range DEFAULT_IGNORABLE[] = {
     {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
     {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
 };
+// Not symbols by category, yet made emoji by U+FE0F as those are.
+constexpr Range EMOJI_BEYOND_SYMBOLS[] = {
+    {0x203C, 0x203C}, {0x2049, 0x2049}, {0x2139, 0x2139}, {0x2194, 0x2194},
+    {0x25FB, 0x25FE}, {0x2934, 0x2935}, {0x3030, 0x3030}, {0x303D, 0x303D},
+};
 // A symbol that is drawn as nothing.
 constexpr char32_t BLANK_BRAILLE_PATTERN = 0x2800;
 
-bool IsDefaultIgnorable(char32_t character) {
-    return std::ranges::any_of(DEFAULT_IGNORABLE,
+template <size_t size>
+bool IsIn(const Range (&ranges)[size], char32_t character) {
+    return std::ranges::any_of(ranges,
                                [&](Range range) { return range.first <= character && character <= range.last; });
 }
 
@@ -84,7 +90,7 @@ bool MakesEmojiOrText(const Text& text, qsizetype at) {
     if (selector != TEXT_PRESENTATION && selector != EMOJI_PRESENTATION) return false;
     const char32_t base = At(text, at - 1);
     const bool keycap = selector == EMOJI_PRESENTATION && IsKeycapBase(base) && At(text, at + 1) == COMBINING_KEYCAP;
-    return keycap || IsSymbol(base);
+    return keycap || IsSymbol(base) || IsIn(EMOJI_BEYOND_SYMBOLS, base);
 }
 
 bool IsHiddenAlone(char32_t character) {
@@ -96,7 +102,7 @@ bool IsHiddenAlone(char32_t character) {
         case QChar::Other_Surrogate:
         case QChar::Separator_Line:
         case QChar::Separator_Paragraph: return true;
-        default: return character == BLANK_BRAILLE_PATTERN || IsDefaultIgnorable(character);
+        default: return character == BLANK_BRAILLE_PATTERN || IsIn(DEFAULT_IGNORABLE, character);
     }
 }
 

@@ -71,6 +71,11 @@ TEST(Account, NameAndAddressAreCheckedAndStored) {
         EXPECT_EQ(app.Text(field), restored);
     }
 
+    // Twenty characters, as the service counts them, of which sixteen take two UTF-16 units each.
+    const QString pieces = "Ada " + QString::fromUtf8("\U0001F9E9").repeated(16);
+    Edit(app, "username", pieces);
+    app.WaitUntil([&] { return Main::instance->username == pieces; });
+
     // Leaving a field counts as Return does, even when that leaves the page.
     app.Type("username", "  Ada   L  ");
     app.Type("email", "ada@example.org");

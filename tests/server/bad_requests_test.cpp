@@ -129,8 +129,11 @@ TEST_F(BadRequests, ANameShowsWhatItIs) {
         EXPECT_EQ(Verdict(guest.Get("change_username", {{"username", name}})), verdict) << name;
     }
     EXPECT_THAT(Each(host.Bootstrap()["username_map"], "username"), ElementsAre("Hana", "Gil \U0001F9E9\U0001F9E9"));
-    // A joiner between two emoji that make no sequence changes nothing that shows.
-    EXPECT_EQ(Verdict(host.Get("change_username", {{"username", "Gil \U0001F9E9\u200D\U0001F9E9"}})), "username_taken");
+    // A joiner between two emoji that make no sequence, or a selector after an emoji that is one anyway, changes
+    // nothing that shows.
+    for (const char* name : {"Gil \U0001F9E9\u200D\U0001F9E9", "Gil \U0001F9E9\uFE0F\U0001F9E9\uFE0F"}) {
+        EXPECT_EQ(Verdict(host.Get("change_username", {{"username", name}})), "username_taken") << name;
+    }
 }
 
 TEST_F(BadRequests, NoPathLeadsBeyondThePictures) {

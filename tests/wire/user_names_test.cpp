@@ -66,6 +66,8 @@ TEST(UserNames, TakeWhatRealNamesNeed) {
         {"Team #\uFE0F\u20E3", "another keycap"},
         {"Ada \u2764\uFE0F", "an emoji"},
         {"\u263A\uFE0E", "a symbol as text"},
+        {"Ada\u203C\uFE0F \u2139\uFE0F \u2194\uFE0F", "emoji of punctuation, a letter and an arrow"},
+        {"\u0D05\u0D35\u0D28\u0D4D\u200D", "a Malayalam chillu of a virama and a joiner"},
         {"Ünï 🧩", "an emoji without a selector"},
         {"\U0001F1EB\U0001F1F7", "a flag of regional indicators"},
     };

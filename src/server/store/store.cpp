@@ -127,6 +127,13 @@ ALTER TABLE instances ADD COLUMN board_bytes INTEGER NOT NULL DEFAULT 0;
 UPDATE instances SET board_bytes = (SELECT length(CAST(state AS BLOB)) FROM board_states WHERE instance = id)
     WHERE id IN (SELECT instance FROM board_states);
 CREATE INDEX instances_by_host ON instances (host);
+)",
+                                        // A name's key leaves out the presentation selectors U+FE0E and U+FE0F, as
+                                        // NameKey does after folding; of two names that now fall together, the one
+                                        // that comes first takes the new key.
+                                        R"(
+UPDATE OR IGNORE users SET username_key = replace(replace(username_key, char(65038), ''), char(65039), '')
+    WHERE instr(username_key, char(65038)) > 0 OR instr(username_key, char(65039)) > 0;
 )"};
 
 }  // namespace
