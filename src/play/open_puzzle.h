@@ -48,6 +48,7 @@ struct OpenPuzzle {
     int prevLocalSaveNumMoves = 0;
     double nextRemoteSaveTime = 0;
     int prevRemoteSaveNumMoves = 0;
+    int remoteSavesUnderway = 0;  // The service counts what they carry only once they are answered.
 
     TaskHandle finishedTask;
     TaskHandle cleanUpTask;

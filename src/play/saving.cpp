@@ -1,6 +1,7 @@
 // The board is saved on the device often, and to the service now and then. One member's save to the service counts for
 // all of them, so each draws a random time for the next one.
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include "app/main.h"
 #include "engine/core/clock.h"
@@ -56,6 +57,9 @@ void Main::SavePuzzleState(bool saveToServer) {
 }
 
 Task Main::SavePuzzleStateToServer(InstancePtr saved, QString state) {
+    ++remoteSavesUnderway;
+    // Also when the task is stopped before the reply.
+    const auto underway = qScopeGuard([this] { --remoteSavesUnderway; });
     const auto reply =
         co_await Api::Upload("save_state", SaveForm(*saved, state),
                              {.logPrefix = nullptr, .identifiers = ApiOptions::Identifiers::FirstUnlessEmpty});
