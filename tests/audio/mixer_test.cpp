@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -24,6 +26,14 @@ struct Steady final : SoundSource {
     const float level;
 };
 
+// SDL picks its audio driver once, when its audio starts, and an earlier test in the process may have started another.
+void UseAudioDriver(const char* name) {
+    qputenv("SDL_AUDIODRIVER", name);
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0 && qstrcmp(SDL_GetCurrentAudioDriver(), name) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
 bool ComesTo(const Listener& listener, float level) {
     return Eventually([&] {
         const auto heard = listener.Heard();
@@ -34,8 +44,8 @@ bool ComesTo(const Listener& listener, float level) {
 TEST(Mixer, PlaysAClipWholeOnTheDeviceAndThenLetsGoOfIt) {
     const QTemporaryDir folder;
     QFile device(folder.filePath("out.raw"));
-    qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(device.fileName()));
+    UseAudioDriver("disk");
     Mixer mixer(50ms);
     EXPECT_FALSE(device.exists());
 
@@ -52,7 +62,7 @@ TEST(Mixer, PlaysAClipWholeOnTheDeviceAndThenLetsGoOfIt) {
 }
 
 TEST(Mixer, AddsSourcesWithinFullScaleEvenWithoutADevice) {
-    qputenv("SDL_AUDIODRIVER", "none");
+    UseAudioDriver("none");
     Mixer mixer;
     const Listener listener(mixer);
     const auto loud = std::make_shared<Steady>(3);
