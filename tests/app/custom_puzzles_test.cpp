@@ -269,8 +269,7 @@ TEST_F(CustomPuzzles, APictureIsPickedTurnedTitledUploadedPlayedAndDeleted) {
     app.Click("rotateClockwise");
     EXPECT_EQ(Preview().size(), QSize(1000, 2000));
     EXPECT_EQ(Corners(Preview()), "BRYG");
-    // Its layout is otherwise settled only when the window is next drawn.
-    Element(app.GetWindow().contentItem()).Relayout();
+    app.Relayout();
     EXPECT_EQ(app.Find("preview")->height(), 840);
     app.Click("rotateCounterClockwise");
     app.Click("rotateCounterClockwise");
