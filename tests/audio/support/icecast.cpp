@@ -1,6 +1,7 @@
 #include "audio/support/icecast.h"
 
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -69,7 +70,9 @@ bool Ended(QProcess& process) {
 // when a test crashes.
 void Launch(QProcess& process, const QString& command, const QString& log) {
     process.setChildProcessModifier([] {
-        if (getuid() == 0 && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) _exit(1);
+        // Between fork and exec only system calls are safe: the C library's setuid takes a lock that another thread
+        // of the test may have held at the fork, and the new process then waits for it for ever.
+        if (getuid() == 0 && (syscall(SYS_setgid, NOBODY) != 0 || syscall(SYS_setuid, NOBODY) != 0)) _exit(1);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
     process.setProcessChannelMode(QProcess::MergedChannels);
