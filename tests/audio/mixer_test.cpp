@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -25,14 +23,6 @@ struct Steady final : SoundSource {
 
     const float level;
 };
-
-// SDL picks its audio driver once, when its audio starts, and an earlier test in the process may have started another.
-void UseAudioDriver(const char* name) {
-    qputenv("SDL_AUDIODRIVER", name);
-    if (SDL_WasInit(SDL_INIT_AUDIO) != 0 && qstrcmp(SDL_GetCurrentAudioDriver(), name) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-}
 
 bool ComesTo(const Listener& listener, float level) {
     return Eventually([&] {

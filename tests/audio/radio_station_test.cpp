@@ -67,7 +67,7 @@ const QCoreApplication& Application() {
 
 class Radio : public testing::Test {
 protected:
-    Radio() { qputenv("SDL_AUDIODRIVER", "dummy"); }
+    Radio() { UseAudioDriver("dummy"); }
 
     bool ComesTo(double level) const {
         return RunUntil([&] { return std::abs(listener.Level(TONE) - level) <= level * 0.1; });
