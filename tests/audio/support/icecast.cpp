@@ -125,8 +125,8 @@ Icecast::Icecast() : address(OwnAddress()) {
     Start();
 }
 
-// Icecast 2.4.4 now and then crashes (SIGSEGV) in its first moments, just after it has answered its first request. It
-// is started again then, and so are the stations that it had on air.
+// Icecast 2.4.4 now and then crashes (SIGSEGV) in its first moments, just after it has answered its first request, or
+// stops answering as a source logs in. It is started again then, and so are the stations that it had on air.
 void Icecast::Start() {
     constexpr int ATTEMPTS = 3;
     for (int attempt = 1;; ++attempt) {
@@ -163,8 +163,11 @@ void Icecast::Broadcast(const QString& mount, int hertz) {
     const QString log = folder.filePath(QString("source%1.log").arg(sources.size()));
     Launch(source, QString("ffmpeg -nostdin -re -f lavfi -i %1 %2 %3").arg(sound, ENCODINGS.at(mount.right(3)), target),
            log);
-    const bool onAir = Eventually([&] { return Answers(mount) || Ended(source) || Ended(server); });
-    if (Crashed(server) && restarts++ < MAX_RESTARTS) {
+    // A source logs in within a second even on a busy machine; Icecast has hung when it takes many.
+    constexpr auto HUNG = std::chrono::seconds(20);
+    const bool onAir = Within(HUNG, [&] { return Answers(mount) || Ended(source) || Ended(server); });
+    if ((Crashed(server) || !onAir) && restarts++ < MAX_RESTARTS) {
+        End(server);
         for (QProcess& source : sources) End(source);
         sources.clear();
         return Start();
@@ -197,8 +200,8 @@ QString Icecast::UntrustedUrl(const QString& path) const {
 
 bool Icecast::Answers(const QString& path) const {
     QTcpSocket socket;
-    // A busy machine may take long to put a station on air.
-    constexpr int WAIT_MS = 30000;
+    // Far longer than a busy machine takes to answer on loopback, and shorter than a hung server is waited for.
+    constexpr int WAIT_MS = 5000;
     socket.connectToHost(address, PORT);
     if (!socket.waitForConnected(WAIT_MS)) return false;
     socket.write("GET /" + path.toLatin1() + " HTTP/1.0\r\nAuthorization: Basic " + QByteArray(CREDENTIALS).toBase64() +
