@@ -18,9 +18,9 @@ namespace {
 constexpr char CREDENTIALS[] = "source:test";
 constexpr uid_t NOBODY = 65534;
 
-// Ports below the range that the system hands out, on an address that no other station shares.
-constexpr int PORT = 8000;
-constexpr int TLS_PORT = 8443;
+// Below the range of ports that the system hands out.
+constexpr int FIRST_PORT = 8000;
+constexpr int LAST_PORT = 30000;
 
 constexpr char CONFIGURATION[] = R"(<icecast>
     <hostname>%1</hostname>
@@ -103,14 +103,12 @@ QByteArray MakeCertificate() {
 }
 
 // Icecast cannot be given port 0, and a port that the system found free may be taken by another test before Icecast
-// takes it. Each station has a loopback address of its own instead, made of the process id and a count of the
-// stations that the process has made: 127.0.0.x is left to the clients that the tests bind there.
+// takes it. Each process has a loopback address of its own instead, made of its id: 127.0.0.x is left to the clients
+// that the tests bind there.
 QHostAddress OwnAddress() {
-    static int made = 0;
-    constexpr quint32 PER_PROCESS = 2;
     constexpr quint32 LAST_BYTES = 254;  // 1 to 254
     constexpr quint32 MIDDLE_BYTES = 256;
-    quint32 number = (static_cast<quint32>(getpid()) % (1U << 22)) * PER_PROCESS + made++ % PER_PROCESS;
+    quint32 number = static_cast<quint32>(getpid()) % (1U << 22);
     const quint32 last = 1 + number % LAST_BYTES;
     number /= LAST_BYTES;
     const quint32 middle = number % MIDDLE_BYTES;
@@ -118,9 +116,16 @@ QHostAddress OwnAddress() {
     return QHostAddress((127U << 24) | (first << 16) | (middle << 8) | last);
 }
 
+// Each station of the process takes two ports that no earlier one had: Icecast cannot listen where connections of
+// the one before still linger.
+int OwnPort() {
+    static int made = 0;
+    return FIRST_PORT + 2 * (made++ % ((LAST_PORT - FIRST_PORT) / 2));
+}
+
 }  // namespace
 
-Icecast::Icecast() : address(OwnAddress()) {
+Icecast::Icecast() : address(OwnAddress()), port(OwnPort()) {
     WriteFiles();
     Start();
 }
@@ -148,7 +153,7 @@ Icecast::~Icecast() { Kill(); }
 void Icecast::WriteFiles() {
     QFile::setPermissions(folder.path(), QFile::permissions(folder.path()) | QFile::ReadOther | QFile::ExeOther);
     const QString configuration =
-        QString(CONFIGURATION).arg(address.toString()).arg(PORT).arg(TLS_PORT).arg(folder.path());
+        QString(CONFIGURATION).arg(address.toString()).arg(port).arg(port + 1).arg(folder.path());
     Write(folder.filePath("icecast.xml"), configuration.toUtf8());
     Write(folder.filePath("certificate.pem"), MakeCertificate());
     Write(folder.filePath(PAGE), "<html><body>This station has moved.</body></html>");
@@ -157,7 +162,7 @@ void Icecast::WriteFiles() {
 void Icecast::Broadcast(const QString& mount, int hertz) {
     // A little noise makes every encoder use its bitrate; a pure tone would take long to fill the server's buffers.
     const QString sound = QString("aevalsrc=0.25*sin(2*PI*%1*t)+0.004*random(0):s=44100").arg(hertz);
-    const QString target = QString("icecast://%1@%2:%3/%4").arg(CREDENTIALS, address.toString()).arg(PORT).arg(mount);
+    const QString target = QString("icecast://%1@%2:%3/%4").arg(CREDENTIALS, address.toString()).arg(port).arg(mount);
     programme.emplace_back(mount, hertz);
     QProcess& source = sources.emplace_back();
     const QString log = folder.filePath(QString("source%1.log").arg(sources.size()));
@@ -191,18 +196,18 @@ void Icecast::Kill() {
 }
 
 QString Icecast::Url(const QString& path) const {
-    return QString("http://%1:%2/%3").arg(address.toString()).arg(PORT).arg(path);
+    return QString("http://%1:%2/%3").arg(address.toString()).arg(port).arg(path);
 }
 
 QString Icecast::UntrustedUrl(const QString& path) const {
-    return QString("https://%1:%2/%3").arg(address.toString()).arg(TLS_PORT).arg(path);
+    return QString("https://%1:%2/%3").arg(address.toString()).arg(port + 1).arg(path);
 }
 
 bool Icecast::Answers(const QString& path) const {
     QTcpSocket socket;
     // Far longer than a busy machine takes to answer on loopback, and shorter than a hung server is waited for.
     constexpr int WAIT_MS = 5000;
-    socket.connectToHost(address, PORT);
+    socket.connectToHost(address, port);
     if (!socket.waitForConnected(WAIT_MS)) return false;
     socket.write("GET /" + path.toLatin1() + " HTTP/1.0\r\nAuthorization: Basic " + QByteArray(CREDENTIALS).toBase64() +
                  "\r\n\r\n");

@@ -40,6 +40,7 @@ private:
     bool Answers(const QString& path) const;
 
     const QHostAddress address;
+    const int port;  // And the one after it, for TLS.
     QTemporaryDir folder;
     QProcess server;
     std::list<QProcess> sources;
