@@ -130,8 +130,9 @@ Icecast::Icecast() : address(OwnAddress()), port(OwnPort()) {
     Start();
 }
 
-// Icecast 2.4.4 now and then crashes (SIGSEGV) in its first moments, just after it has answered its first request, or
-// stops answering as a source logs in. It is started again then, and so are the stations that it had on air.
+// Icecast 2.4.4 now and then crashes (SIGSEGV) or ends in its first moments, just after it has answered its first
+// request, or stops answering as a source logs in. It is started again then, and so are the stations that it had on
+// air.
 void Icecast::Start() {
     constexpr int ATTEMPTS = 3;
     for (int attempt = 1;; ++attempt) {
@@ -139,7 +140,9 @@ void Icecast::Start() {
         // The second request finds a crash that the first one brought about.
         const bool started = Eventually([this] { return (Answers(PAGE) && Answers(PAGE)) || Ended(server); });
         if (started && !Ended(server)) break;
-        Require(attempt < ATTEMPTS && Crashed(server), "Icecast did not start", {ServerLog()});
+        const std::string ended =
+            QString("Icecast did not start (it ended with %1)").arg(server.exitCode()).toStdString();
+        Require(attempt < ATTEMPTS, ended.c_str(), {ServerLog()});
     }
     for (const auto& [mount, hertz] : std::exchange(programme, {})) Broadcast(mount, hertz);
 }
