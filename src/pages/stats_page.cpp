@@ -72,6 +72,9 @@ void StatsPage::Populate() {
 // It goes on when the page is left, so that the boards are ready when it is shown again.
 Task StatsPage::UpdateRanks() {
     for (const Board& board : Boards()) Main::ClearList(board.content);
+    // Boards fetched while a save is on its way would leave out what it carries, and the counters would tell the next
+    // showing that they were up to date.
+    co_await Until([] { return Main::instance->remoteSavesUnderway == 0; });
     const auto counters = Main::instance->RankedCounters();
     const ApiReply reply = co_await Api::GetFile("ranks.json");
     if (!reply.ParsedOrExplain()) co_return;

@@ -2,6 +2,7 @@
 // all of them, so each draws a random time for the next one. A save that the service is too busy to take is posted
 // again later: the service is there, and its players should stay in their game.
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include "app/main.h"
 #include "engine/core/clock.h"
@@ -62,9 +63,14 @@ void Main::SavePuzzleState(bool saveToServer) {
 Task Main::SavePuzzleStateToServer(InstancePtr saved, QString state) {
     const int number = ++remoteSavesBegun[saved->id];
     while (true) {
+        // Counted while it is on its way, also when the task is stopped before the reply, but not while it waits.
+        ++remoteSavesUnderway;
+        auto underway = qScopeGuard([this] { --remoteSavesUnderway; });
         const auto reply =
             co_await Api::Upload("save_state", SaveForm(*saved, state),
                                  {.logPrefix = nullptr, .identifiers = ApiOptions::Identifiers::FirstUnlessEmpty});
+        underway.dismiss();
+        --remoteSavesUnderway;
         Log("SavePuzzleStateToServer() for instance ", saved->id, ": ", reply.web.body);
         if (reply.Succeeded()) break;
         // Only a reply that is no answer of the service's counts as a lost link. A refusal leaves the player in the

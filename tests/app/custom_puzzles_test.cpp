@@ -269,6 +269,7 @@ TEST_F(CustomPuzzles, APictureIsPickedTurnedTitledUploadedPlayedAndDeleted) {
     app.Click("rotateClockwise");
     EXPECT_EQ(Preview().size(), QSize(1000, 2000));
     EXPECT_EQ(Corners(Preview()), "BRYG");
+    app.Relayout();
     EXPECT_EQ(app.Find("preview")->height(), 840);
     app.Click("rotateCounterClockwise");
     app.Click("rotateCounterClockwise");

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/harness/playing.h"
+#include "engine/platform/http.h"
 #include "net/handle_input_events.h"
 #include "support/damage.h"
 #include "support/raw_player.h"
@@ -114,6 +115,10 @@ TEST(DamagedEvents, LeaveTheBoardWholeAndPlayable) {
     // What the peer still holds is let go when it leaves.
     peer.link.reset();
     WaitForMembers(app, 1);
+    // The server passes on the peer's events before it says that the peer left, but the dialogs that some of them
+    // bring wait for a request first.
+    app.WaitUntil([] { return TransfersUnderway() == 0; }, "the requests that the events made");
+    app.Settle();
     // Invitations to instances that do not exist, say, were answered by dialogs.
     for (int dialogs = 0; dialogs < EVENTS && app.Shows("dialogLeft"); ++dialogs) app.AnswerDialog();
     // The board still answers the mouse, once the banner that says the peer left is out of the way.

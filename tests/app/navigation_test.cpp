@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <QScopedValueRollback>
+
 #include "app/harness/scripted_app.h"
 #include "ui/notification.h"
 
@@ -61,7 +63,7 @@ TEST_F(Navigating, ATapOnTheBannerOpensItsPage) {
 }
 
 TEST_F(Navigating, ACutOutPushesThePagesDown) {
-    Screen::topInset = 50;
+    const QScopedValueRollback cutOut(Screen::topInset, 50.0f);
     app.Resize({541, 1170});
     EXPECT_EQ(app.Find("libraryPage")->mapToScene({}).y(), 40);
     EXPECT_TRUE(app.Shows("cutoutCover"));

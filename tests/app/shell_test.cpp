@@ -93,6 +93,7 @@ TEST(Shell, TheMenuShowsEveryEntryOnALaptopAndRestsOnWholeEntriesWhereItScrolls)
         Main::instance->SetUpMenu();
         Main::instance->OpenMenu();
         app.Settle();
+        app.Relayout();
         const QRectF window(QPointF(), size);
         const QRectF view = SceneRect(app.Find("menuEntries"));
         EXPECT_TRUE(window.contains(view)) << size.width();

@@ -199,6 +199,8 @@ TEST_F(Leaderboards, ANewerFetchEndsAnOlderOneThatStillWaits) {
     service.Answer(RANKS, {.body = QByteArray::fromStdString(JsonObject{{"num_pieces_connected", Ranks(11)}}.Text()),
                            .held = true});
     Open();
+    // Else the first fetch may be ended before its request is sent.
+    app.WaitUntil([&] { return Fetches() == 1; }, "the first fetch");
     app.OpenFromMenu("Library");
     Open();
     app.WaitUntil([&] { return Fetches() == 2; }, "the second fetch");
@@ -207,4 +209,30 @@ TEST_F(Leaderboards, ANewerFetchEndsAnOlderOneThatStillWaits) {
     app.Advance(1);
     EXPECT_EQ(RowsOf(app, BOARDS[1]).size(), 10);
     EXPECT_TRUE(app.Shows("statsPage/connectionsAllTime/more"));
+}
+
+// Boards fetched while the save of a finish or a move is on its way would leave it out, and the next showing would
+// take them as up to date.
+TEST_F(Leaderboards, WaitForTheSaveThatIsOnItsWay) {
+    constexpr int INSTANCE = 352;
+    service.Answer("images/1.jpg", {ScriptedService::Png(Qt::darkCyan, {400, 300})});
+    service.Answer("script/load_state.php", {R"({"success":"true"})"});
+    service.Answer("script/save_state.php", {.body = R"({"success":"true"})", .held = true});
+    Boot({{"all_puzzles", JsonArray().Add(ScriptedService::Puzzle(1))},
+          {"instances", JsonArray().Add(ScriptedService::Instance(INSTANCE, 1))}});
+    Main::instance->JoinPuzzle(INSTANCE, false);
+    app.WaitUntil([&] { return service.linkBytes.contains(R"({"command":"join_game")"); }, "the join");
+    service.SendMessage(R"({"command":"members","members":[{"id":17,"username":"Ada"}]})");
+    app.WaitForPage(Main::Page::Puzzle);
+    PlacePieces(app, 1);
+    LeavePuzzle(app);
+    app.WaitUntil([&] { return !service.RequestsFor("script/save_state.php").empty(); }, "the save");
+
+    Answer({{"num_pieces_connected", Ranks(3, 0)}});
+    Open();
+    app.Advance(1);
+    EXPECT_EQ(Fetches(), 0U);
+    service.Release();
+    app.WaitUntil([&] { return RowsOf(app, BOARDS[1]).size() == 3; }, "the rows");
+    EXPECT_EQ(Fetches(), 1U);
 }

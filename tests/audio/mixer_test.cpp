@@ -34,8 +34,8 @@ bool ComesTo(const Listener& listener, float level) {
 TEST(Mixer, PlaysAClipWholeOnTheDeviceAndThenLetsGoOfIt) {
     const QTemporaryDir folder;
     QFile device(folder.filePath("out.raw"));
-    qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(device.fileName()));
+    UseAudioDriver("disk");
     Mixer mixer(50ms);
     EXPECT_FALSE(device.exists());
 
@@ -52,7 +52,7 @@ TEST(Mixer, PlaysAClipWholeOnTheDeviceAndThenLetsGoOfIt) {
 }
 
 TEST(Mixer, AddsSourcesWithinFullScaleEvenWithoutADevice) {
-    qputenv("SDL_AUDIODRIVER", "none");
+    UseAudioDriver("none");
     Mixer mixer;
     const Listener listener(mixer);
     const auto loud = std::make_shared<Steady>(3);

@@ -58,16 +58,22 @@ struct Tuned final : StationListener {
     double played = 0;
 };
 
+// One for the whole process: Qt's thread pool, which the later tests use too, ends with the first one that ends.
+const QCoreApplication& Application() {
+    static int argumentCount = 0;
+    static const QCoreApplication application(argumentCount, nullptr);
+    return application;
+}
+
 class Radio : public testing::Test {
 protected:
-    Radio() { qputenv("SDL_AUDIODRIVER", "dummy"); }
+    Radio() { UseAudioDriver("dummy"); }
 
     bool ComesTo(double level) const {
         return RunUntil([&] { return std::abs(listener.Level(TONE) - level) <= level * 0.1; });
     }
 
-    int argumentCount = 0;
-    QCoreApplication application{argumentCount, nullptr};
+    const QCoreApplication& application = Application();
     Icecast icecast;
     Listener listener;
 };

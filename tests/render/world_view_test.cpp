@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 
 #include "render_fixture.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ public:
 class OpenGLES : private OnlyES, public RenderTest {};
 
 TEST_F(OpenGLES, DrawsTheBoardAtEveryQuality) {
+    if (!InAFreshProcess()) return;
     Start({4, 3});
     board.CompletePuzzle();
     board.Settle();
@@ -146,6 +148,7 @@ TEST_F(OpenGLES, DrawsTheBoardAtEveryQuality) {
 }
 
 TEST(OpenGL, IsRefusedWhenTooOld) {
+    if (!InAFreshProcess()) return;
     const VirtualDisplay display;
     const OnlyES driver("2.0");
     // The driver is unloaded with the refused application, and what it kept would look like a leak.

@@ -218,11 +218,18 @@ T.Popup {
                     }
 
                     onClicked: {
-                        list.currentIndex = index
-                        list.forceActiveFocus()
-                        dialog.clicked = fileIsDir ? "" : filePath
-                        if (fileIsDir)
-                            dialog.take(index)
+                        // Making the row current settles the folder's pending changes, which may take this row
+                        // away and every name that it sees with it. What the click needs is read first.
+                        const view = list
+                        const opener = dialog
+                        const path = filePath
+                        const isFolder = fileIsDir
+                        const at = index
+                        view.currentIndex = at
+                        view.forceActiveFocus()
+                        opener.clicked = isFolder ? "" : path
+                        if (isFolder)
+                            opener.take(at)
                     }
                     // The first click of a double click on a folder opens it, and the second must not open
                     // whatever now lies under the pointer there.

@@ -208,7 +208,7 @@ QStringList AppHarness::Texts(const QString& path) {
 }
 
 QImage AppHarness::Screenshot(const QString& name) {
-    Element(GetWindow().contentItem()).Relayout();
+    Relayout();
     const QImage image = GetWindow().grabWindow();
     const QString directory = qEnvironmentVariable("INTERLOCK_SCREENSHOTS");
     if (!directory.isEmpty() && QDir().mkpath(directory)) image.save(directory + '/' + name + ".png");
@@ -227,7 +227,7 @@ void AppHarness::ScrollIntoView(QQuickItem* item) {
 }
 
 QPoint AppHarness::PointOn(const QString& path) {
-    Element(GetWindow().contentItem()).Relayout();
+    Relayout();
     QQuickItem* item = Find(path);
     ScrollIntoView(item);
     if (!item->isEnabled()) Fail(path + " is disabled");
@@ -272,7 +272,7 @@ void AppHarness::Choose(const QString& dropdown, const QString& option) {
     const int index = Dropdown(Find(dropdown)).Options().indexOf(option);
     if (index < 0) Fail(dropdown + " has no option " + option);
     Click(dropdown);
-    Element(GetWindow().contentItem()).Relayout();
+    Relayout();
     QMetaObject::invokeMethod(Find("options"), "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1));
     Click("options/=" + option);
 }

@@ -56,6 +56,9 @@ public:
     bool Shows(const QString& path) { return !FindAll(path).isEmpty(); }
     QString Text(const QString& path) { return Find(path)->property("text").toString(); }
     QStringList Texts(const QString& path);
+    // Settles every layout now, as drawing the window does. The offscreen window is drawn on a timer of the wall clock,
+    // so a test that reads a size does this first.
+    void Relayout() { Element(GetWindow().contentItem()).Relayout(); }
     // Saved as NAME.png where the environment variable INTERLOCK_SCREENSHOTS names a directory.
     QImage Screenshot(const QString& name);
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QHostAddress>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <list>
+#include <utility>
+#include <vector>
 
 // A real radio server on loopback, whose stations each send one tone. It throws when it cannot be set up.
 class Icecast {
@@ -33,11 +36,16 @@ public:
 private:
     void WriteFiles();
     QString Command() const;
+    QString ServerLog() const;
     bool Answers(const QString& path) const;
 
+    const QHostAddress address;
+    const int port;  // And the one after it, for TLS.
     QTemporaryDir folder;
-    int port = 0;
-    int tlsPort = 0;
     QProcess server;
     std::list<QProcess> sources;
+    // What is on air, as mount and pitch, to be broadcast again when the server is started again.
+    std::vector<std::pair<QString, int>> programme;
+    static constexpr int MAX_RESTARTS = 3;
+    int restarts = 0;
 };

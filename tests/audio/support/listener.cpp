@@ -1,5 +1,9 @@
 #include "audio/support/listener.h"
 
+#include <SDL.h>
+
+#include <QByteArray>
+
 #include <complex>
 #include <numbers>
 
@@ -30,6 +34,14 @@ double Listener::Level(double hertz) const {
         angle += 2 * std::numbers::pi * hertz / SAMPLE_RATE;
     }
     return 2 * std::abs(sum) / WINDOW;
+}
+
+void UseAudioDriver(const char* name) {
+    qputenv("SDL_AUDIODRIVER", name);
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 || qstrcmp(SDL_GetCurrentAudioDriver(), name) == 0) return;
+    // A device that the shared mixer still held would be closed under it.
+    Eventually([] { return !Mixer::Shared().IsRunning(); });
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool Eventually(const std::function<bool()>& condition) { return Within(60s, condition); }

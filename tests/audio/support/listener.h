@@ -26,6 +26,9 @@ private:
     std::vector<StereoFrame> heard;
 };
 
+// SDL picks its audio driver once, when its audio starts, and an earlier test in the process may have started another.
+void UseAudioDriver(const char* name);
+
 // Waits in real time, as sound and sockets keep their own. False when the condition never came true.
 bool Eventually(const std::function<bool()>& condition);
 bool Within(std::chrono::steady_clock::duration limit, const std::function<bool()>& condition);
