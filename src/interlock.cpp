@@ -120,6 +120,7 @@ int Run(const Options& options) {
         return Complain("the service's address must begin with http:// or https://", EXIT_BAD_USAGE);
     const QString dataDirectory = ServiceDataDirectory(dataRoot, serviceUrl);
     if (!OpenDataDirectory(dataDirectory)) return ComplainOfDataDirectory(dataRoot, WhyNotWritable(dataDirectory));
+    if (!ChooseOpenGL()) return Complain("OpenGL 3.3 or OpenGL ES 3.0 is needed, and this display has neither");
 
     // One that does not start is tried again while the Loading page says why.
     BundledServer server;
@@ -148,7 +149,6 @@ int main(int argc, char** argv) {
     qputenv("QSG_RENDER_LOOP", "basic");
     QCoreApplication::setApplicationName("interlock");
     const auto application = ConnectToDisplay(argv);
-    if (!ChooseOpenGL()) return Complain("OpenGL 3.3 or OpenGL ES 3.0 is needed, and this display has neither");
     try {
         return Run(options);
     } catch (const std::exception& error) {

@@ -18,6 +18,8 @@ constexpr int QUIT_POLL_MS = 100;
 
 void ShowProblemWindow(const char* term, std::initializer_list<Placeholder> placeholders) {
     Localization::SetLanguage(QLocale::system().name().section('_', 0, 0));
+    // A few lines of text need no graphics driver, which would only be loaded to be let go at once.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQmlEngine engine;
     engine.addImportPath(":/qt/qml");
     QQmlComponent component(&engine, QUrl("qrc:/qt/qml/Interlock/ProblemWindow.qml"));

@@ -49,7 +49,7 @@ struct OpenPuzzle {
     double nextRemoteSaveTime = 0;
     int prevRemoteSaveNumMoves = 0;
     std::map<int, int> remoteSavesBegun;  // By instance, so that a save waiting to be posted again knows it is old.
-    int remoteSavesUnderway = 0;  // The service counts what they carry only once they are answered.
+    int remoteSavesUnderway = 0;          // The service counts what they carry only once they are answered.
 
     TaskHandle finishedTask;
     TaskHandle cleanUpTask;
