@@ -154,28 +154,33 @@ TEST_F(Queues, AReaderThatKeepsUpWithABurstIsNotCutAndOneThatStopsReadingIs) {
     EXPECT_TRUE(SendBurst(false).cut);
 }
 
-// A link that did not get in is closed at once, and the app tries again as after any lost link.
+// A link that did not get in is closed at once, and the app tries again as after any lost link. A server that listens
+// on IPv6 as well sees an IPv4 machine as a mapped address: it is counted, and named to the host, as the machine
+// itself.
 TEST(GameServer, AnAddressHoldsSoManyLinksWhileOthersStillLink) {
-    const size_t perAddress = server::LinkCaps().perAddress;
-    const ServerProcess server;
-    std::deque<RawPlayer> classroom;
-    while (classroom.size() < perAddress) classroom.emplace_back(server, "", "127.0.0.2").Link();
-    RawPlayer latecomer(server, "", "127.0.0.2");
-    const auto tryToLink = [&] {
-        RawSocket attempt(server.GamePort(), "127.0.0.2");
-        attempt.Write(latecomer.ConnectCommand());
-        return attempt.ReadUntil(MESSAGE_TRAILER);
-    };
-    EXPECT_EQ(tryToLink(), std::nullopt);
-    RawPlayer(server).Link();
-    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (game links of one address) 127.0.0.2"));
+    for (const QStringList& listening : {QStringList(), QStringList{"--listen", "::"}}) {
+        SCOPED_TRACE(listening.join(' ').toStdString());
+        const size_t perAddress = server::LinkCaps().perAddress;
+        const ServerProcess server({.arguments = listening});
+        std::deque<RawPlayer> classroom;
+        while (classroom.size() < perAddress) classroom.emplace_back(server, "", "127.0.0.2").Link();
+        RawPlayer latecomer(server, "", "127.0.0.2");
+        const auto tryToLink = [&] {
+            RawSocket attempt(server.GamePort(), "127.0.0.2");
+            attempt.Write(latecomer.ConnectCommand());
+            return attempt.ReadUntil(MESSAGE_TRAILER);
+        };
+        EXPECT_EQ(tryToLink(), std::nullopt);
+        RawPlayer(server).Link();
+        EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (game links of one address) 127.0.0.2\n"));
 
-    // The place is free once the server has seen the hang-up.
-    classroom.front().link.reset();
-    const auto patience = std::chrono::steady_clock::now() + 60s;
-    std::optional<std::string> answer;
-    while (!answer && std::chrono::steady_clock::now() < patience) answer = tryToLink();
-    EXPECT_EQ(answer, R"({"command":"connected"})");
+        // The place is free once the server has seen the hang-up.
+        classroom.front().link.reset();
+        const auto patience = std::chrono::steady_clock::now() + 60s;
+        std::optional<std::string> answer;
+        while (!answer && std::chrono::steady_clock::now() < patience) answer = tryToLink();
+        EXPECT_EQ(answer, R"({"command":"connected"})");
+    }
 }
 
 }  // namespace
