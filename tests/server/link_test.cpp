@@ -98,6 +98,8 @@ protected:
     struct Outcome {
         bool cut = false;
         size_t received = 0;
+        // The reader, once it reads again, finds the link reset after what it had been given.
+        bool reset = false;
     };
 
     // A reader that reads is sent the burst no faster than it reads; one that does not is sent it all the same.
@@ -138,20 +140,34 @@ protected:
         }
         io.poll();
         if (reader.joinable()) reader.join();
+        if (!reads) outcome.reset = EndsInReset(descriptor);
         outcome.received = received;
         close(descriptor);
         return outcome;
+    }
+
+    static bool EndsInReset(int descriptor) {
+        const timeval patience{.tv_sec = 60, .tv_usec = 0};
+        setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        std::vector<char> chunk(64 << 10);
+        ssize_t size = 0;
+        while ((size = recv(descriptor, chunk.data(), chunk.size(), 0)) > 0) continue;
+        return size < 0 && errno == ECONNRESET;
     }
 
     asio::io_context listening;
     asio::ip::tcp::acceptor acceptor{listening, {asio::ip::address_v4::loopback(), 0}};
 };
 
+// A link that is cut is reset: a close would leave the kernel sending what the reader does not take for as long as its
+// machine answers, megabytes for each link that is cut.
 TEST_F(Queues, AReaderThatKeepsUpWithABurstIsNotCutAndOneThatStopsReadingIs) {
     const Outcome keepingUp = SendBurst(true);
     EXPECT_FALSE(keepingUp.cut);
     EXPECT_EQ(keepingUp.received, BURST_BYTES);
-    EXPECT_TRUE(SendBurst(false).cut);
+    const Outcome stopped = SendBurst(false);
+    EXPECT_TRUE(stopped.cut);
+    EXPECT_TRUE(stopped.reset);
 }
 
 // A link that did not get in is closed at once, and the app tries again as after any lost link. A server that listens
