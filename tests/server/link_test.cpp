@@ -98,6 +98,8 @@ protected:
     struct Outcome {
         bool cut = false;
         size_t received = 0;
+        // The reader, once it reads again, finds the link reset after what it had been given.
+        bool reset = false;
     };
 
     // A reader that reads is sent the burst no faster than it reads; one that does not is sent it all the same.
@@ -138,44 +140,63 @@ protected:
         }
         io.poll();
         if (reader.joinable()) reader.join();
+        if (!reads) outcome.reset = EndsInReset(descriptor);
         outcome.received = received;
         close(descriptor);
         return outcome;
+    }
+
+    static bool EndsInReset(int descriptor) {
+        const timeval patience{.tv_sec = 60, .tv_usec = 0};
+        setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        std::vector<char> chunk(64 << 10);
+        ssize_t size = 0;
+        while ((size = recv(descriptor, chunk.data(), chunk.size(), 0)) > 0) continue;
+        return size < 0 && errno == ECONNRESET;
     }
 
     asio::io_context listening;
     asio::ip::tcp::acceptor acceptor{listening, {asio::ip::address_v4::loopback(), 0}};
 };
 
+// A link that is cut is reset: a close would leave the kernel sending what the reader does not take for as long as its
+// machine answers, megabytes for each link that is cut.
 TEST_F(Queues, AReaderThatKeepsUpWithABurstIsNotCutAndOneThatStopsReadingIs) {
     const Outcome keepingUp = SendBurst(true);
     EXPECT_FALSE(keepingUp.cut);
     EXPECT_EQ(keepingUp.received, BURST_BYTES);
-    EXPECT_TRUE(SendBurst(false).cut);
+    const Outcome stopped = SendBurst(false);
+    EXPECT_TRUE(stopped.cut);
+    EXPECT_TRUE(stopped.reset);
 }
 
-// A link that did not get in is closed at once, and the app tries again as after any lost link.
+// A link that did not get in is closed at once, and the app tries again as after any lost link. A server that listens
+// on IPv6 as well sees an IPv4 machine as a mapped address: it is counted, and named to the host, as the machine
+// itself.
 TEST(GameServer, AnAddressHoldsSoManyLinksWhileOthersStillLink) {
-    const size_t perAddress = server::LinkCaps().perAddress;
-    const ServerProcess server;
-    std::deque<RawPlayer> classroom;
-    while (classroom.size() < perAddress) classroom.emplace_back(server, "", "127.0.0.2").Link();
-    RawPlayer latecomer(server, "", "127.0.0.2");
-    const auto tryToLink = [&] {
-        RawSocket attempt(server.GamePort(), "127.0.0.2");
-        attempt.Write(latecomer.ConnectCommand());
-        return attempt.ReadUntil(MESSAGE_TRAILER);
-    };
-    EXPECT_EQ(tryToLink(), std::nullopt);
-    RawPlayer(server).Link();
-    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (game links of one address) 127.0.0.2"));
+    for (const QStringList& listening : {QStringList(), QStringList{"--listen", "::"}}) {
+        SCOPED_TRACE(listening.join(' ').toStdString());
+        const size_t perAddress = server::LinkCaps().perAddress;
+        const ServerProcess server({.arguments = listening});
+        std::deque<RawPlayer> classroom;
+        while (classroom.size() < perAddress) classroom.emplace_back(server, "", "127.0.0.2").Link();
+        RawPlayer latecomer(server, "", "127.0.0.2");
+        const auto tryToLink = [&] {
+            RawSocket attempt(server.GamePort(), "127.0.0.2");
+            attempt.Write(latecomer.ConnectCommand());
+            return attempt.ReadUntil(MESSAGE_TRAILER);
+        };
+        EXPECT_EQ(tryToLink(), std::nullopt);
+        RawPlayer(server).Link();
+        EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (game links of one address) 127.0.0.2\n"));
 
-    // The place is free once the server has seen the hang-up.
-    classroom.front().link.reset();
-    const auto patience = std::chrono::steady_clock::now() + 60s;
-    std::optional<std::string> answer;
-    while (!answer && std::chrono::steady_clock::now() < patience) answer = tryToLink();
-    EXPECT_EQ(answer, R"({"command":"connected"})");
+        // The place is free once the server has seen the hang-up.
+        classroom.front().link.reset();
+        const auto patience = std::chrono::steady_clock::now() + 60s;
+        std::optional<std::string> answer;
+        while (!answer && std::chrono::steady_clock::now() < patience) answer = tryToLink();
+        EXPECT_EQ(answer, R"({"command":"connected"})");
+    }
 }
 
 }  // namespace

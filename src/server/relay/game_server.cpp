@@ -45,7 +45,8 @@ void GameServer::AcceptNext() {
     });
 }
 
-// A refused app hears nothing, and tries again later as after any lost link.
+// A refused app hears nothing, and tries again later as after any lost link. The log names what was counted, so that a
+// machine that takes a new IPv6 address for each try is one line a minute, as it is one client.
 void GameServer::Admit(asio::ip::tcp::socket socket) {
     std::error_code error;
     const asio::ip::address address = socket.remote_endpoint(error).address();
@@ -53,7 +54,7 @@ void GameServer::Admit(asio::ip::tcp::socket socket) {
     const std::string origin = Origin(address);
     size_t& ofOrigin = linksByAddress[origin];
     if (ofOrigin >= caps.perAddress || links >= caps.inAll) {
-        LogRefusal(links >= caps.inAll ? "game links in all" : "game links of one address", address.to_string());
+        LogRefusal(links >= caps.inAll ? "game links in all" : "game links of one address", origin);
         if (ofOrigin == 0) linksByAddress.erase(origin);
         return;
     }

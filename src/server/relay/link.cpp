@@ -296,9 +296,12 @@ void Link::WatchDeadline() {
     });
 }
 
+// With a reset, not a close: the kernel would go on sending what it still holds, up to megabytes for a reader who
+// stopped reading, for as long as that reader's machine answers. Whatever ends here has had its chance.
 void Link::Abort() {
     if (std::exchange(state, State::Closed) == State::Closed) return;
     std::error_code ignored;
+    socket.set_option(asio::socket_base::linger(true, 0), ignored);
     socket.close(ignored);
     allowanceTimer.cancel();
     deadlineTimer.cancel();
