@@ -75,6 +75,8 @@ protected:
         });
         listening.set_value(server.serverPort());
         exec();
+        // The pairs still open when the proxy ends are taken down as a closed one is, without calling their lanes.
+        for (QTcpSocket* socket : server.findChildren<QTcpSocket*>()) socket->disconnect();
     }
 
 private:
