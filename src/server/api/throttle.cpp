@@ -22,7 +22,7 @@ void Throttle::Record(const Count& count, Time now) {
 bool Throttle::Admit(std::initializer_list<Count> counts, Time now, const Limit** refusedBy) {
     const std::scoped_lock lock(mutex);
     for (const Count& count : counts) {
-        if (!IsLockedOutLocked(count, now) && !WouldPassLocked(count, now)) continue;
+        if (!IsLockedOutLocked(count, now) && !WouldGoPastLimitLocked(count, now)) continue;
         if (refusedBy) *refusedBy = &count.limit;
         return false;
     }
@@ -35,7 +35,7 @@ bool Throttle::IsLockedOutLocked(const Count& count, Time now) const {
     return found != tallies.end() && now < found->second.lockedUntil;
 }
 
-bool Throttle::WouldPassLocked(const Count& count, Time now) const {
+bool Throttle::WouldGoPastLimitLocked(const Count& count, Time now) const {
     const auto found = tallies.find(KeyOf(count));
     size_t weight = count.weight;
     if (found == tallies.end()) return weight > count.limit.events;

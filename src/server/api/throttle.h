@@ -79,7 +79,7 @@ private:
     };
 
     bool IsLockedOutLocked(const Count& count, Time now) const;
-    bool WouldPassLocked(const Count& count, Time now) const;
+    bool WouldGoPastLimitLocked(const Count& count, Time now) const;
     void RecordLocked(const Count& count, Time now);
 
     std::mutex mutex;
