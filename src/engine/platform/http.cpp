@@ -75,7 +75,9 @@ public:
         --transfersUnderway;
         if (!reply) return;
         QObject::disconnect(reply, nullptr, reply, nullptr);
-        reply->abort();
+        // A reply that has failed but not yet finished is ended by its failure: aborting it too would report a
+        // second failure, which Qt takes for an internal fault.
+        if (reply->error() == QNetworkReply::NoError) reply->abort();
         reply->deleteLater();
     }
 
