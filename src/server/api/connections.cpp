@@ -691,10 +691,10 @@ void Front::Loop::Accept() {
 }
 
 // Max-min fairness: where the whole budget cannot take a body's bytes, the address that holds the most gives way, one
-// body at a time, the one that has come slowest lately first, so long as it would still hold more than the address
-// that asks would then. Nothing is refused unless that makes the room. So an address that holds little gets room as
-// long as fewer addresses than the budget has room for such a body fill it. A request already handed to the pool holds
-// its room until it is answered.
+// body at a time, the one that has come slowest lately first, so long as it holds more than the address that asks
+// would hold with that room. Nothing is refused unless that makes the room. So an address that holds nothing gets room
+// for a body as long as fewer addresses than the budget has room for such bodies fill it. A request already handed to
+// the pool holds its room until it is answered.
 bool Front::Loop::MakeRoom(Quota& budget, const std::string& address, uint64_t amount) {
     const std::optional<uint64_t> lacking = budget.Lacking(address, amount);
     if (!lacking) return false;
@@ -722,8 +722,7 @@ bool Front::Loop::MakeRoom(Quota& budget, const std::string& address, uint64_t a
     for (uint64_t freed = 0; freed < *lacking;) {
         Holder* giving = nullptr;
         for (auto& [holder, of] : holders) {
-            if (!of.bodies.empty() && of.holds - of.bodies.back()->bodyArrived > claimed &&
-                (!giving || of.holds > giving->holds)) {
+            if (!of.bodies.empty() && of.holds > claimed && (!giving || of.holds > giving->holds)) {
                 giving = &of;
             }
         }
