@@ -733,7 +733,8 @@ bool Front::Loop::MakeRoom(Quota& budget, const std::string& address, uint64_t a
         refused.push_back(std::move(giving->bodies.back()));
         giving->bodies.pop_back();
     }
-    for (const std::shared_ptr<Connection>& connection : refused) connection->RefuseBody("body evicted for a fair share");
+    for (const std::shared_ptr<Connection>& connection : refused)
+        connection->RefuseBody("body evicted for a fair share");
     return budget.HasRoom(address, amount);
 }
 
