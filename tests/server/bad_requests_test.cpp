@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <list>
 #include <map>
