@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <list>
 #include <map>
@@ -284,6 +285,38 @@ TEST_F(BadRequests, BodiesThatNeverComeHoldNoRoom) {
     }
     guest.Bootstrap();
     EXPECT_EQ(Verdict(host.Save(game)), "ok");
+    EXPECT_EQ(Verdict(guest.Save(game)), "ok");
+}
+
+TEST_F(BadRequests, BodiesThatFillTheRoomGiveWayToAnAddressThatHoldsLittle) {
+    // Eight addresses, each with its share of bodies sent but for their last byte, fill all the room for forms.
+    constexpr size_t FORM = 2 << 20;
+    const std::string begun =
+        "POST /script/save_state.php HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=cut\r\n"
+        "Content-Length: " +
+        std::to_string(FORM) + "\r\n\r\n" + std::string(FORM - 1, 'f');
+    std::list<RawSocket> stalled;
+    for (int connection = 0; connection < 32; ++connection) {
+        const std::string from = "127.0.0." + std::to_string(2 + connection % 8);
+        stalled.emplace_back(server.HttpPort(), from.c_str()).Write(begun);
+    }
+    const auto withInput = [&] {
+        return std::ranges::count_if(stalled, [](const RawSocket& socket) { return socket.HasInput(); });
+    };
+    // Until the server has read them all, a save finds room beside them; once they fill it, one of them gives way.
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (withInput() == 0) {
+        ASSERT_EQ(Verdict(host.Save(game)), "ok");
+        ASSERT_LT(std::chrono::steady_clock::now(), patience) << "no body gave way";
+        stalled.front().HasInput(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(withInput(), 1);
+    RawSocket& refused = *std::ranges::find_if(stalled, [](const RawSocket& socket) { return socket.HasInput(); });
+    EXPECT_EQ(refused.ReadUntil("\r\n"), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_THAT(refused.ReadUntil("\r\n\r\n"), Optional(HasSubstr("Retry-After: 5")));
+    EXPECT_EQ(refused.ReadUntil("}"), R"({"success":"false","message":"service_busy")");
+    EXPECT_EQ(refused.ReadUntil("never"), std::nullopt);
+    EXPECT_THAT(server.Output().toStdString(), HasSubstr("Refused (body evicted for a fair share) 127.0.0."));
     EXPECT_EQ(Verdict(guest.Save(game)), "ok");
 }
 

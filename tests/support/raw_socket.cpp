@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -65,6 +66,11 @@ std::optional<std::string> RawSocket::ReadUntil(std::string_view terminator) {
     std::string text = input.substr(0, end);
     input.erase(0, end + terminator.size());
     return text;
+}
+
+bool RawSocket::HasInput(std::chrono::milliseconds wait) const {
+    pollfd entry{.fd = descriptor, .events = POLLIN, .revents = 0};
+    return !input.empty() || poll(&entry, 1, static_cast<int>(wait.count())) > 0;
 }
 
 int RawSocket::Release() { return std::exchange(descriptor, -1); }

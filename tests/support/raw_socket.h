@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ public:
     bool Write(std::string_view bytes) const;
     // What comes before the terminator; nothing if the connection ends first.
     std::optional<std::string> ReadUntil(std::string_view terminator);
+    // Whether something has come, or the other side has closed, within that time.
+    bool HasInput(std::chrono::milliseconds wait = {}) const;
     // Hands the connection over to the caller.
     int Release();
 

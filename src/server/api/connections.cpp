@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/ip/v6_only.hpp>
@@ -12,7 +13,10 @@
 #include <asio/steady_timer.hpp>
 #include <asio/thread_pool.hpp>
 #include <charconv>
+#include <cmath>
 #include <deque>
+#include <list>
+#include <map>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -315,6 +319,7 @@ private:
     class Connection;
 
     void Accept();
+    bool MakeRoom(Quota& budget, const std::string& address, uint64_t amount);
 
     void Run() {
         while (true) {
@@ -338,6 +343,8 @@ private:
     Clock::time_point toldOfAccepting{};
     asio::thread_pool pool;
     std::thread thread;
+    // The bodies being read, of which some may be refused to give room to an address that holds less (MakeRoom).
+    std::list<std::weak_ptr<Connection>> reading;
 };
 
 // One connection, on the front's thread but while its request is answered on the pool.
@@ -374,6 +381,8 @@ public:
     }
 
 private:
+    friend class Loop;
+
     enum class Phase { Handshake, Head, Body, Answering, Lingering, Closed };
 
     int Descriptor() { return socket.native_handle(); }
@@ -433,6 +442,8 @@ private:
             } else if (Charge(got)) {
                 piece->append(chunk, got);
                 bodyArrived += got;
+                recent = RecentBytes(lastByte) + static_cast<double>(got);
+                recentAt = lastByte;
                 ReadBody();
             }
         }
@@ -479,19 +490,23 @@ private:
         }
         bodyBytes = *length;
         budget = room.budget;
-        if (bodyBytes > 0 && !budget->HasRoom(address, bodyBytes)) return RefuseBody();
+        if (bodyBytes > 0 && !loop.MakeRoom(*budget, address, bodyBytes)) return RefuseBody();
         if (holdBackGoOn && bodyBytes > 0) Send(Descriptor(), tls, GO_ON.data(), GO_ON.size());
         phase = Phase::Body;
-        begun = lastByte = Clock::now();
+        begun = lastByte = recentAt = Clock::now();
         Arm(Deadline());
         bodyArrived = std::min<uint64_t>(input.size() - headEnd, bodyBytes);
+        recent = static_cast<double>(bodyArrived);
+        listed = loop.reading.insert(loop.reading.end(), weak_from_this());
         if (Charge(bodyArrived)) ReadBody();
     }
 
-    // The budget holds what has arrived of the body.
+    // The budget holds what has arrived of the body. Where the whole budget is short, bodies of addresses that hold
+    // more may be refused to make room (MakeRoom), though never this one's.
     bool Charge(uint64_t bytes) {
         if (bytes == 0) return true;
-        std::optional<Quota::Held> room = budget->Take(address, bytes);
+        std::optional<Quota::Held> room =
+            loop.MakeRoom(*budget, address, bytes) ? budget->Take(address, bytes) : std::nullopt;
         if (!room) {
             RefuseBody();
             return false;
@@ -500,8 +515,19 @@ private:
         return true;
     }
 
-    void RefuseBody() {
-        LogRefusal("full body budget", address);
+    // The bytes of the body that came lately, each counting for less as it ages.
+    double RecentBytes(Clock::time_point now) const {
+        const std::chrono::duration<double> age = now - recentAt;
+        return recent * std::exp(-age / std::chrono::duration<double>(limits.stall));
+    }
+
+    // Leaves the bodies that may be refused to make room, once its body has come or will not.
+    void Unlist() {
+        if (listed) loop.reading.erase(*std::exchange(listed, std::nullopt));
+    }
+
+    void RefuseBody(const char* why = "full body budget") {
+        LogRefusal(why, address);
         Refuse("503 Service Unavailable",
                "Content-Type: application/json; charset=utf-8\r\nRetry-After: " + loop.setup.secondsToRetry +
                    "\r\nContent-Length: " + std::to_string(loop.setup.busyReply.size()) + "\r\n",
@@ -546,6 +572,7 @@ private:
     // On the pool; what the library leaves of the input comes back for the next request. Where the library ends the
     // request elsewhere than the head said, such as at a request line it cannot read, what follows is no request.
     void Answer(bool last) {
+        Unlist();
         phase = Phase::Answering;
         timer.cancel();
         last = last || ++answered >= loop.library->RequestsPerConnection();
@@ -589,6 +616,7 @@ private:
     }
 
     void EndWriting() {
+        Unlist();
         if (tls) SSL_shutdown(tls);
         shutdown(Descriptor(), SHUT_WR);
         input = {};
@@ -601,6 +629,7 @@ private:
 
     void Close() {
         if (phase == Phase::Closed) return;
+        Unlist();
         if (tls && phase != Phase::Lingering && phase != Phase::Handshake) SSL_shutdown(tls);
         phase = Phase::Closed;
         asio::error_code ignored;
@@ -627,6 +656,10 @@ private:
     uint64_t bodyBytes = 0;
     std::deque<Piece> body;
     uint64_t bodyArrived = 0;
+    // How fast the body has come lately, as bytes that count for less as they age, and when that was last reckoned.
+    double recent = 0;
+    Clock::time_point recentAt;
+    std::optional<std::list<std::weak_ptr<Connection>>::iterator> listed;
     bool holdBackGoOn = false;
     Quota* budget = nullptr;
     std::vector<Quota::Held> held;
@@ -656,6 +689,54 @@ void Front::Loop::Accept() {
         if (!visit) return LogRefusal("full share of connections", address);
         std::make_shared<Connection>(*this, std::move(socket), address, std::move(*visit))->Begin();
     });
+}
+
+// Max-min fairness: where the whole budget cannot take a body's bytes, the address that holds the most gives way, one
+// body at a time, the one that has come slowest lately first, so long as it holds more than the address that asks
+// would hold with that room. Nothing is refused unless that makes the room. So an address that holds nothing gets room
+// for a body as long as fewer addresses than the budget has room for such bodies fill it. A request already handed to
+// the pool holds its room until it is answered.
+bool Front::Loop::MakeRoom(Quota& budget, const std::string& address, uint64_t amount) {
+    const std::optional<uint64_t> lacking = budget.Lacking(address, amount);
+    if (!lacking) return false;
+    if (*lacking == 0) return true;
+    struct Holder {
+        uint64_t holds = 0;
+        // The slowest last.
+        std::vector<std::shared_ptr<Connection>> bodies;
+    };
+    const Clock::time_point now = Clock::now();
+    std::map<std::string, Holder> holders;
+    for (const std::weak_ptr<Connection>& listed : reading) {
+        std::shared_ptr<Connection> connection = listed.lock();
+        if (connection && connection->phase == Connection::Phase::Body && connection->budget == &budget &&
+            connection->address != address && connection->bodyArrived > 0) {
+            holders[connection->address].bodies.push_back(std::move(connection));
+        }
+    }
+    for (auto& [holder, of] : holders) {
+        of.holds = budget.HeldBy(holder);
+        std::ranges::sort(of.bodies, std::greater<>(), [now](const auto& body) { return body->RecentBytes(now); });
+    }
+    const uint64_t claimed = budget.HeldBy(address) + amount;
+    std::vector<std::shared_ptr<Connection>> refused;
+    for (uint64_t freed = 0; freed < *lacking;) {
+        Holder* giving = nullptr;
+        for (auto& [holder, of] : holders) {
+            if (!of.bodies.empty() && of.holds > claimed && (!giving || of.holds > giving->holds)) {
+                giving = &of;
+            }
+        }
+        if (!giving) return false;
+        const uint64_t body = giving->bodies.back()->bodyArrived;
+        giving->holds -= body;
+        freed += body;
+        refused.push_back(std::move(giving->bodies.back()));
+        giving->bodies.pop_back();
+    }
+    for (const std::shared_ptr<Connection>& connection : refused)
+        connection->RefuseBody("body evicted for a fair share");
+    return budget.HasRoom(address, amount);
 }
 
 Front::Front(FrontSetup setup) : loop(std::make_unique<Loop>(std::move(setup))) {}

@@ -2,7 +2,8 @@
 //
 // A connection costs a thread only once its request has arrived whole. Until then one thread waits on all of them at
 // once: it does the TLS handshake, reads a head of bounded size, then the body into room that a budget gives as its
-// bytes arrive, and between requests on one connection it waits for the next. A request must arrive within deadlines
+// bytes arrive (where the budget is full, bodies of the address that holds the most give way to one that holds less),
+// and between requests on one connection it waits for the next. A request must arrive within deadlines
 // (a body is given time by its length and must keep a pace), and one address holds a bounded number of connections; a
 // connection beyond that is closed at once, before it is read.
 #pragma once

@@ -39,9 +39,14 @@ public:
     std::optional<Held> Take(const std::string& address, uint64_t amount);
     // Whether that much could be taken now.
     bool HasRoom(const std::string& address, uint64_t amount);
+    // How much more of the whole would have to be given back for that much to be taken now; nothing when the
+    // address's own share would be exceeded.
+    std::optional<uint64_t> Lacking(const std::string& address, uint64_t amount);
+    uint64_t HeldBy(const std::string& address);
 
 private:
     bool FitsLocked(const std::string& address, uint64_t amount) const;
+    uint64_t HeldByLocked(const std::string& address) const;
     void GiveBack(const std::string& address, uint64_t amount);
 
     const uint64_t perAddress;
