@@ -25,9 +25,16 @@ constexpr int WAITING_FRAME_MS = 8;
 std::mutex warningsMutex;
 QStringList warnings;
 
+// Qt's own bookkeeping, not a fault of the scene: an animation that starts and stops within one turn of the event loop
+// has Qt stop its animation timer, in a queued call, before the queued start ever ran.
+bool IsQtsOwnNotice(const QString& message) {
+    return message.startsWith("This plugin does not support") ||
+           message == "QUnifiedTimer::stopAnimationDriver: driver is not running";
+}
+
 void CollectWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtDebugMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qUtf8Printable(message));
-    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith("This plugin does not support")) return;
+    if (type == QtDebugMsg || type == QtInfoMsg || IsQtsOwnNotice(message)) return;
     const std::lock_guard lock(warningsMutex);
     warnings.append(message);
 }
