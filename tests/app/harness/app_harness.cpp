@@ -25,8 +25,8 @@ constexpr int WAITING_FRAME_MS = 8;
 std::mutex warningsMutex;
 QStringList warnings;
 
-// Qt's own bookkeeping, not a fault of the scene: an animation that starts and stops within one turn of the event loop
-// has Qt stop its animation timer, in a queued call, before the queued start ever ran.
+// Qt's own bookkeeping of its animation timer, which it can be told to stop while it is not running when animations
+// start and stop in quick succession, as a flurry of random presses makes them; the scene's state is not at fault.
 bool IsQtsOwnNotice(const QString& message) {
     return message.startsWith("This plugin does not support") ||
            message == "QUnifiedTimer::stopAnimationDriver: driver is not running";
