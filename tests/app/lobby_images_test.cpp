@@ -174,7 +174,7 @@ TEST(LobbyImages, TheHostAddsPicturesByAddressAndUploadAndEveryMemberSeesTheChos
     OtherApp guest({.serviceUrl = server.Url()});
     const QString code = HostWorkshop(host);
     const auto memberRows = [&] { return host.FindAll("workshopPage/member").size(); };
-    const size_t hostsOwn = memberRows();
+    const auto hostsOwn = memberRows();
     guest.Do([](AppHarness& app, QString code) { JoinWorkshop(app, code); }, code);
     // The banner that tells the host of the guest lies over the foot of the page for a while, as a player would see.
     host.WaitUntil([&] { return memberRows() > hostsOwn; }, "the guest's row");
