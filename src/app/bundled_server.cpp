@@ -90,6 +90,7 @@ QString BundledServer::ProgramBesideApp() { return QCoreApplication::application
 bool BundledServer::EnsureRunning(const QUrl& serverAddress, const QStringList& serverArguments) {
     address = serverAddress;
     arguments = serverArguments;
+    SetOption(arguments, "--listen", address.host());
     SetOption(arguments, "--http-port", QString::number(address.port()));
     expected = true;
     if (OtherAnswers()) return true;

@@ -1,4 +1,4 @@
-// The server that the app starts for itself, as a child of this test, on free loopback ports.
+// The server that the app starts for itself, as a child of this test, on loopback ports of its own.
 #include <gmock/gmock.h>
 
 #include <QDeadlineTimer>
@@ -13,6 +13,7 @@
 #include "engine/core/files.h"
 #include "engine/core/localization.h"
 #include "net/network.h"
+#include "support/own_loopback.h"
 #include "support/server_process.h"
 
 using testing::HasSubstr;
@@ -21,10 +22,11 @@ namespace {
 
 constexpr int PATIENCE_MS = 60'000;
 
+// A port of its own on the process's own loopback, where no other test's server may take it first.
 QString FreeAddress() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return QString("http://127.0.0.1:%1/").arg(probe.serverPort());
+    constexpr int FIRST_PORT = 20000;
+    static int made = 0;
+    return QString("http://%1:%2/").arg(OwnLoopback().toString()).arg(FIRST_PORT + made++);
 }
 
 class OwnServer : public testing::Test {
@@ -171,7 +173,7 @@ TEST_F(OwnServer, SaysOnTheLoadingPageWhyItCannotComeBackAndGoesHomeOnceItIs) {
     ASSERT_EQ(kill(static_cast<pid_t>(server.ProcessID()), SIGKILL), 0);
     QTcpServer taker;
     const QDeadlineTimer deadline(PATIENCE_MS);
-    while (!taker.listen(QHostAddress::LocalHost, gamePort) && !deadline.hasExpired()) QThread::msleep(10);
+    while (!taker.listen(OwnLoopback(), gamePort) && !deadline.hasExpired()) QThread::msleep(10);
     ASSERT_TRUE(taker.isListening()) << taker.errorString().toStdString();
 
     app.WaitUntil([&] { return !server.Problem().isEmpty(); }, "the failed start");

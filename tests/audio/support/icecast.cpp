@@ -12,6 +12,7 @@
 #include <map>
 
 #include "audio/support/listener.h"
+#include "support/own_loopback.h"
 
 namespace {
 
@@ -102,20 +103,6 @@ QByteArray MakeCertificate() {
     return openssl.readAllStandardOutput();
 }
 
-// Icecast cannot be given port 0, and a port that the system found free may be taken by another test before Icecast
-// takes it. Each process has a loopback address of its own instead, made of its id: 127.0.0.x is left to the clients
-// that the tests bind there.
-QHostAddress OwnAddress() {
-    constexpr quint32 LAST_BYTES = 254;  // 1 to 254
-    constexpr quint32 MIDDLE_BYTES = 256;
-    quint32 number = static_cast<quint32>(getpid()) % (1U << 22);
-    const quint32 last = 1 + number % LAST_BYTES;
-    number /= LAST_BYTES;
-    const quint32 middle = number % MIDDLE_BYTES;
-    const quint32 first = 1 + number / MIDDLE_BYTES;
-    return QHostAddress((127U << 24) | (first << 16) | (middle << 8) | last);
-}
-
 // Each station of the process takes two ports that no earlier one had: Icecast cannot listen where connections of
 // the one before still linger.
 int OwnPort() {
@@ -125,7 +112,7 @@ int OwnPort() {
 
 }  // namespace
 
-Icecast::Icecast() : address(OwnAddress()), port(OwnPort()) {
+Icecast::Icecast() : address(OwnLoopback()), port(OwnPort()) {
     WriteFiles();
     Start();
 }
